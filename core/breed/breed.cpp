@@ -3,7 +3,7 @@
 //   reading        read(Range), read(BreedFriends), parse_breed
 //   built-ins      read_builtin_breeds, builtin_breeds
 //   "cats" folder  scan_breed_files, next_breed_file, breed_files
-//   breed list     add_breed, load_breeds, find_breed
+//   breed list     add_breed, load_breeds, breed_name, find_breed
 //   cats           clamp_between, apply_breeds
 //   ids            is_plain_id
 
@@ -183,6 +183,17 @@ std::vector<Breed> load_breeds(const fs::path& data_folder) {
     if (breed) add_breed(breeds, std::move(*breed));
   }
   return breeds;
+}
+
+const std::string& breed_name(const LocalizedName& name, Lang lang) {
+  switch (lang) {
+    case Lang::Es: return name.es;
+    case Lang::Ca: return name.ca;
+    case Lang::De: return name.de.empty() ? name.en : name.de;
+    case Lang::En:
+    case Lang::Count: break;
+  }
+  return name.en;
 }
 
 const Breed* find_breed(const std::vector<Breed>& breeds, std::string_view id) {

@@ -19,6 +19,7 @@
 #include "core/json/codec.h"
 #include "core/record/cat.h"
 #include "core/record/coat.h"
+#include "core/record/settings.h"
 
 namespace tavlin {
 
@@ -113,6 +114,9 @@ void add_breed(std::vector<Breed>& breeds, Breed breed);
 // The built-in breeds followed by the user's from the data folder; documents
 // that do not read are skipped without a message.
 std::vector<Breed> load_breeds(const std::filesystem::path& data_folder);
+
+// The breed's name in a language; an empty German name gives the English one.
+const std::string& breed_name(const LocalizedName& name, Lang lang);
 
 // The first breed with this id, or nullptr.
 const Breed* find_breed(const std::vector<Breed>& breeds, std::string_view id);

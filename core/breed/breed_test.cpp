@@ -111,6 +111,22 @@ TEST(ParseBreed, ReadsValuesAndDefaults) {
   EXPECT_FALSE(breed->senior.litter);
 }
 
+TEST(BreedName, GermanFallsBackToEnglish) {
+  struct Case { const char* name; std::string de; Lang lang; std::string want; };
+  const Case cases[] = {
+      {"spanish", "Katze", Lang::Es, "Gato"},
+      {"catalan", "Katze", Lang::Ca, "Gat"},
+      {"english", "Katze", Lang::En, "Cat"},
+      {"german", "Katze", Lang::De, "Katze"},
+      {"german missing", "", Lang::De, "Cat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalizedName n{"Gato", "Gat", "Cat", c.de};
+    EXPECT_EQ(breed_name(n, c.lang), c.want);
+  }
+}
+
 TEST(ClampBetween, EitherOrder) {
   struct Case { const char* name; float a, b, v, want; };
   const Case cases[] = {
