@@ -302,8 +302,6 @@ Status read(const Value& v, T& out) {
 
 template <IsRecord T>
 void write(Writer& w, const T& record) {
-  // NOTE: GCC 12 takes a static used only inside the generic lambda below for
-  // "set but not used".
   [[maybe_unused]] static const T kDefaults{};
   w.begin_object();
   detail::for_each_field(Record<T>::fields, [&](const auto& field, size_t) {

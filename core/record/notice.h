@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/json/codec.h"
+#include "core/record/cat.h"
 
 namespace tavlin {
 
@@ -46,6 +47,15 @@ struct Mess {
   bool puddle = false;  // a puddle, else a pile
 };
 
+struct MemorialEntry {
+  std::string name;
+  std::string breed;                     // breed id
+  int64_t born_unix = 0;                 // Unix seconds
+  int64_t died_unix = 0;                 // Unix seconds
+  float age_days = 0.0f;                 // age at death
+  std::optional<AdultType> adult_type;   // none when it died before becoming adult
+};
+
 Status read(const json::Value& v, Repeat& out);
 void write(json::Writer& w, const Repeat& repeat);
 
@@ -70,6 +80,18 @@ struct Record<Mess> {
   static constexpr auto fields = std::tuple{
       req("x", &Mess::x),
       req("puddle", &Mess::puddle)};
+};
+
+template <>
+struct Record<MemorialEntry> {
+  static constexpr std::string_view name = "MemorialEntry";
+  static constexpr auto fields = std::tuple{
+      req("name", &MemorialEntry::name),
+      req("breed", &MemorialEntry::breed),
+      req("born_unix", &MemorialEntry::born_unix),
+      req("died_unix", &MemorialEntry::died_unix),
+      req("age_days", &MemorialEntry::age_days),
+      opt("adult_type", &MemorialEntry::adult_type)};
 };
 
 }  // namespace tavlin::json

@@ -142,3 +142,60 @@ TEST(Mess, RoundTripsAndNeedsBothKeys) {
 
 }  // namespace
 }  // namespace tavlin
+
+namespace tavlin {
+namespace {
+
+TEST(MemorialEntry, WithoutAdultTypeReadsAsNoneAndWritesNull) {
+  auto m = json::read_text<MemorialEntry>(
+      R"({"name": "Mishka", "breed": "tabby", "born_unix": -86400, "died_unix": 1700000000, "age_days": 20})");
+  ASSERT_TRUE(m.ok()) << m.error();
+  EXPECT_FALSE(m->adult_type.has_value());
+  EXPECT_EQ(m->age_days, 20.0f);
+  EXPECT_EQ(json::write_text(*m),
+            "{\n"
+            "  \"name\": \"Mishka\",\n"
+            "  \"breed\": \"tabby\",\n"
+            "  \"born_unix\": -86400,\n"
+            "  \"died_unix\": 1700000000,\n"
+            "  \"age_days\": 20.0,\n"
+            "  \"adult_type\": null\n"
+            "}");
+}
+
+TEST(MemorialEntry, RoundTripsEveryAdultType) {
+  for (AdultType type : {AdultType::Balanced, AdultType::Cuddly, AdultType::Chubby,
+                         AdultType::Independent, AdultType::Grumpy}) {
+    SCOPED_TRACE(int(type));
+    MemorialEntry entry{"Ñu \"el gris\"", "siamese", 1600000000, 1700000000, 1157.4074f, type};
+    auto back = json::read_text<MemorialEntry>(json::write_text(entry));
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back->name, entry.name);
+    EXPECT_EQ(back->breed, entry.breed);
+    EXPECT_EQ(back->born_unix, entry.born_unix);
+    EXPECT_EQ(back->died_unix, entry.died_unix);
+    EXPECT_EQ(back->age_days, entry.age_days);
+    EXPECT_EQ(back->adult_type, type);
+  }
+}
+
+TEST(MemorialEntry, RejectsBadEntries) {
+  struct Case { const char* name; const char* text; };
+  const Case cases[] = {
+      {"unknown adult type", R"(["a", "b", 1, 2, 3.5, "lazy"])"},
+      {"adult type in capitals", R"(["a", "b", 1, 2, 3.5, "Cuddly"])"},
+      {"missing age", R"({"name": "a", "breed": "b", "born_unix": 1, "died_unix": 2})"},
+      {"fractional birth", R"({"name": "a", "breed": "b", "born_unix": 1.5, "died_unix": 2, "age_days": 1})"},
+      {"number for a name", R"({"name": 1, "breed": "b", "born_unix": 1, "died_unix": 2, "age_days": 1})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(json::read_text<MemorialEntry>(c.text).ok());
+  }
+  auto cuddly = json::read_text<MemorialEntry>(R"(["a", "b", 1, 2, 3.5, {"cuddly": null}])");
+  ASSERT_TRUE(cuddly.ok()) << cuddly.error();
+  EXPECT_EQ(cuddly->adult_type, AdultType::Cuddly);
+}
+
+}  // namespace
+}  // namespace tavlin

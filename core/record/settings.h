@@ -61,6 +61,7 @@ namespace tavlin::json {
 template <>
 struct EnumNames<Lang> {
   static constexpr std::array<std::string_view, 4> names = {"es", "ca", "en", "de"};
+  static_assert(names.size() == size_t(Lang::Count));
 };
 template <>
 struct EnumNames<CatSize> {
