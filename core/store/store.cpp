@@ -110,9 +110,15 @@ bool move_replacing(const fs::path& from, const fs::path& to) {
 }
 
 bool copy_replacing(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+  // NOTE: under MinGW, std::filesystem::copy_file with overwrite_existing
+  // fails when the target exists (seen under Wine); CopyFileExW replaces it.
+  return CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr, 0) != 0;
+#else
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   return !ec;
+#endif
 }
 
 }  // namespace

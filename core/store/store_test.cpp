@@ -1,6 +1,8 @@
 #include "core/store/store.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -166,6 +168,7 @@ class StoreCases : public StoreTest {
 
 TEST_F(StoreCases, FallbackMatrix) {
   const Case cases[] = {
+      // Under MinGW the copy to the backup failed whenever save.bak.json existed.
       {"good save, good backup",
        {{"save.json", kGoodSave}, {"save.bak.json", kGoodBackup}},
        "GOOD_SAVE", nullptr,
@@ -329,6 +332,25 @@ TEST_F(StoreTest, LoadingTakesInTheLegacyCatAndGivesIds) {
   EXPECT_EQ(loaded.household.cats[0].id, 2654435769001u);
   EXPECT_EQ(loaded.household.cats[1].id, 9u);
   EXPECT_FALSE(loaded.household.cat.has_value());
+}
+
+TEST_F(StoreTest, SavedTimeIsWholeSecondsTowardsZero) {
+  struct Case { const char* name; double unix_now; int64_t want; };
+  const Case cases[] = {
+      {"fraction dropped", 1710000000.75, 1710000000},
+      {"before 1970 towards zero", -1.5, -1},
+      {"not a number", std::nan(""), 0},
+      {"beyond 64 bits", 1e300, INT64_MAX},
+  };
+  Loaded loaded = load_household(dir_, kLoadTime);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveFile s;
+    ASSERT_TRUE(save_household(loaded.store, s, clock_at(c.unix_now)).ok());
+    EXPECT_EQ(s.saved_unix, c.want);
+    Loaded again = load_household(dir_, kLoadTime);
+    EXPECT_EQ(again.household.saved_unix, c.want);
+  }
 }
 
 TEST(Stamp, IsZeroPadded) {
