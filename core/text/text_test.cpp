@@ -238,6 +238,9 @@ TEST(TextCatalogue, LookupIsExact) {
   }
   EXPECT_EQ(tr(Lang::En, "menu.feed"), "Fill the food bowls");
   EXPECT_EQ(tr(Lang::De, "menu.feed"), "Futternäpfe füllen");
+  // A language that was never resolved must not read past the row.
+  EXPECT_EQ(tr(Lang(255), "menu.feed"), "Fill the food bowls");
+  EXPECT_EQ(tr(Lang::Count, "menu.feed"), "Fill the food bowls");
   // The text is the catalogue's own storage, not a copy.
   EXPECT_EQ(tr(Lang::Ca, "menu.feed").data(), UI_TEXTS[1].text[size_t(Lang::Ca)].data());
 }
