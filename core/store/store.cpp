@@ -96,9 +96,10 @@ Status write_durable(const fs::path& p, std::string_view text) {
 
 bool move_replacing(const fs::path& from, const fs::path& to) {
 #ifdef _WIN32
-  // NOTE: MoveFileExW with MOVEFILE_WRITE_THROUGH returns only once the move
-  // is on disk. MOVEFILE_REPLACE_EXISTING refuses to move a folder, so it is
-  // asked for only when there is something to replace.
+  // NOTE: std::filesystem::rename does replace the target here (checked under
+  // Wine), but only MOVEFILE_WRITE_THROUGH waits until the move is on disk.
+  // MOVEFILE_REPLACE_EXISTING refuses to move a folder, so it is asked for
+  // only when there is something to replace.
   DWORD flags = MOVEFILE_WRITE_THROUGH;
   if (present(to)) flags |= MOVEFILE_REPLACE_EXISTING;
   return MoveFileExW(from.c_str(), to.c_str(), flags) != 0;
