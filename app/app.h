@@ -9,6 +9,10 @@
 #include "app/logic/slot.h"
 #include "app/win32.h"
 #include "core/base/rng.h"
+#include "core/record/save.h"
+#include "core/record/settings.h"
+#include "core/sim/needs.h"
+#include "core/store/store.h"
 
 namespace tavlin {
 
@@ -27,11 +31,16 @@ struct App {
   HWND host = nullptr;
   HINSTANCE module = nullptr;
 
+  SaveFile household;  // cats, memorial, settings, props, reminders
+  SaveStore store;     // what this run may do with the household files
+  Rates rates;         // tuning values from balance.json
+  Lang language = Lang::En;       // the language in use
+  Lang auto_language = Lang::En;  // from the user's interface language
+
   Rng random;        // the general generator
   Rng sound_random;  // only for choosing sounds
 
   double last_tick = 0.0;   // seconds since start
-  double last_save = 0.0;   // seconds since start
   bool hidden = false;      // cats hidden for a full-screen program
 
   std::optional<std::string> pending_message;  // shown once the borrow ends

@@ -33,7 +33,7 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           return 0;
         case kTimerHidden:
           with_app([](App& app) {
-            if (app.hidden && secs_since_start() - app.last_save > 300.0) save_now(app);
+            if (app.hidden && secs_since_start() - app.store.last_save_secs > 300.0) save_now(app);
           });
           show_pending_message(hwnd);
           return 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/check.h"
 #include "core/sim/history.h"
 
 namespace tavlin {
@@ -86,6 +87,7 @@ Status read(const json::Value& v, Rates& out) {
 // ---- stage tables -----------------------------------------------------------
 
 int stage_start_days(Pace pace, Stage stage) {
+  TAVLIN_CHECK(size_t(pace) < kPaceCount && size_t(stage) <= kStageCount, "stage table index");
   const auto& days = kStageDays[size_t(pace)];
   int start = 0;
   for (size_t i = 0; i < size_t(stage); ++i) start += days[i];
@@ -166,6 +168,7 @@ AdultType choose_adult_type(Cat& cat) {
 void advance_stats(Cat& cat, float g, Activity activity, bool offline, const Rates& rates) {
   Stats& s = cat.stats;
   const Traits& t = cat.traits;
+  TAVLIN_CHECK(size_t(cat.stage) < kStageCount, "cat stage");
   const float stage_factor = kStageFactor[size_t(cat.stage)];
   const bool asleep = activity == Activity::Asleep;
   const bool senior = cat.stage == Stage::Senior;

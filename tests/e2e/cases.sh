@@ -70,6 +70,7 @@ case_unreadable_save_is_set_aside() {
     sleep 0.2
   done
   [ -n "$text" ] || fail "no message about the unreadable save"
+  echo "message: $text"
   [ "$(printf '%s\n' "$text" | grep -c .)" -ge 1 ] || fail "no message text"
   ls "$dir/data" | grep -Eq '^save\.ilegible-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}\.json$' || fail "the file was not set aside"
   printf '%s' "$text" | grep -q 'save.ilegible-' || fail "the message does not name the file: $text"
