@@ -565,6 +565,7 @@ void next_plan(Pet& pet, double now, const StepContext& context, PlanSlots& slot
   m.vx = 0.0f;
   Plan plan;
   bool from_mind = false;
+  bool after_seam = false;
   if (slots.forced) {
     plan = *slots.forced;
     plan.label = "forced";
@@ -572,6 +573,8 @@ void next_plan(Pet& pet, double now, const StepContext& context, PlanSlots& slot
   } else if (slots.queued) {
     plan = *slots.queued;
     slots.queued.reset();
+    after_seam = slots.queued_for_seam;
+    slots.queued_for_seam = false;
   } else {
     std::optional<ArrivalPlan> arrival = slots.arrival;
     slots.arrival.reset();
@@ -600,6 +603,7 @@ void next_plan(Pet& pet, double now, const StepContext& context, PlanSlots& slot
       for (float seam : context.world.seams) {
         if (std::fabs(m.x - seam) <= 1.2f * hw) {
           slots.queued = plan;
+          slots.queued_for_seam = true;
           plan = Plan::walk_to(m.x >= seam ? seam + 1.4f * hw : seam - 1.4f * hw, false, false,
                                "clear_seam");
           to_seam = true;
@@ -607,10 +611,13 @@ void next_plan(Pet& pet, double now, const StepContext& context, PlanSlots& slot
         }
       }
     }
-    if (!to_seam && plan.label == "sleep" && pet.rng.next_f32() < 0.5f) {
-      slots.queued = plan;
-      plan = Plan::of(PlanKind::Yawn, "yawn");
-    }
+    from_mind = !to_seam;
+  }
+  // A sleep the mind chose may start with a yawn; one that first walked off
+  // a seam gets its chance when it comes back from the queue.
+  if ((from_mind || after_seam) && plan.label == "sleep" && pet.rng.next_f32() < 0.5f) {
+    slots.queued = plan;
+    plan = Plan::of(PlanKind::Yawn, "yawn");
   }
 
   slots.label = plan.label;

@@ -64,6 +64,7 @@ struct ArrivalPlan {
 struct PlanSlots {
   std::optional<Plan> forced;   // written by the host, taken once
   std::optional<Plan> queued;   // run next
+  bool queued_for_seam = false; // the queued plan waits for a walk off a seam
   std::optional<ArrivalPlan> arrival;
   std::string_view label;       // of the plan last started
   uint64_t decisions = 0;       // plans started
