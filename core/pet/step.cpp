@@ -92,8 +92,14 @@ void follow_perch(Pet& pet, const Wall& wall, float dt, const StepContext& conte
   const float x_lo = curtain ? wall.x0 + hw : wall.x0;
   const float x_hi = curtain ? std::max(wall.x1 - hw, x_lo) : wall.x0;
   const float y_lo = wall.y0 + (curtain ? pet.top_curtain : 4.0f * s);
-  const float y_hi = std::max(wall.y1, y_lo);
   const float tx = clamp_into(pet.climb_target.x, x_lo, x_hi);
+  // A window side may reach down past the floor (over the taskbar); the body
+  // follows the pointer down the wall only as far as the floor under it.
+  float bottom = wall.y1;
+  if (auto floor = find_floor_under(context.world.floors, tx, wall.y0)) {
+    bottom = std::min(bottom, floor->y);
+  }
+  const float y_hi = std::max(bottom, y_lo);
   const float ty = clamp_into(pet.climb_target.y, y_lo, y_hi);
   const float dx = tx - m.x;
   const float dy = ty - m.y;
@@ -204,7 +210,10 @@ void climb_up(Pet& pet, const Wall& wall, double now, float dt, const StepContex
     return;
   }
 
-  const float h = stop_height(pet, wall, context.world);
+  // A climb up never takes the body down: a target below it (or a wall top
+  // below it) is reached where the body already is, not by sinking through
+  // the wall's foot and the floor.
+  const float h = std::min(stop_height(pet, wall, context.world), m.y);
   float speed = 60.0f * s;
   if (pet.leap_start) {
     const double elapsed = now - pet.leap_time;
@@ -747,7 +756,11 @@ PoseFrame pose_frame(Pet& pet, double now, const StepContext& context) {
       follow_moving) {
     delay = std::min(delay, kAirDelay);
   }
-  if (pet.motion.support.supported()) delay = std::min(delay, pet.action_end - now);
+  // A timed perch must also come back when it ends; it is in the air, and
+  // without this it would hang on the wall for a whole minute.
+  if (pet.motion.support.supported() || kind == ActionKind::Perch) {
+    delay = std::min(delay, pet.action_end - now);
+  }
   out.delay = delay >= 0.001 ? std::min(delay, 60.0) : 0.001;  // also for NaN
   out.facing_right = pet.facing_right;
   return out;
