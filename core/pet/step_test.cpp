@@ -635,6 +635,51 @@ TEST_F(StepTest, AFollowingPerchMovesTowardsItsPointInsideTheWall) {
   EXPECT_FLOAT_EQ(p.motion.x, 2200 - kHalfWidth);
 }
 
+TEST_F(StepTest, AClimbUpNeverTakesTheBodyDown) {
+  // Once sank the body through the wall's foot and the floor to a target below it.
+  struct Case {
+    const char* name;
+    ClimbTarget target;
+    ActionKind then;
+  } cases[] = {
+      {"up to a height below the body", ClimbTarget::up_to(1500), ActionKind::Climb},
+      {"a perch below the body", ClimbTarget::perch_at(400, 1500, 5), ActionKind::Perch},
+      {"a leap from below the body", ClimbTarget::leap_to(900, 1500), ActionKind::Jump},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Wall wall{std::nullopt, 9, 400, 400, 100, 800, true, WallKind::Side};
+    Pet p = standing(400, Support::on(kShelf), 500);
+    start_climb(p, wall, c.target, 0.0, ClimbLanding{500, Support::on(kShelf)});
+    p.leap_start = false;
+    step(p, 0.01);
+    EXPECT_EQ(p.action.kind, c.then) << to_string(p.action);
+    EXPECT_LE(p.motion.y, 500);  // the leap rises at once
+  }
+}
+
+TEST_F(StepTest, AFollowingPerchStopsAtTheFloorUnderTheWall) {
+  // Once followed the pointer down a window side that reaches over the taskbar.
+  const Wall long_side{std::nullopt, 9, 1000, 1000, 300, 1000, true, WallKind::Side};
+  Pet p = standing(1000);
+  start_climb(p, long_side, ClimbTarget::follow(1000, 2000), 0.0,
+              ClimbLanding{800, Support::floor()});
+  p.leap_start = false;
+  double now = 0.0;
+  for (int i = 0; i < 1000; ++i) step(p, now += 0.01);
+  EXPECT_EQ(p.action.kind, ActionKind::Perch);
+  EXPECT_EQ(p.motion.y, 800);
+}
+
+TEST_F(StepTest, ATimedPerchComesBackWhenItEnds) {
+  // Once waited the longest delay, a minute, on a perch that ended in a second.
+  Pet p = standing(400);
+  start_climb(p, right_side, ClimbTarget::perch_at(600, 600, 1.0), 0.0,
+              ClimbLanding{800, Support::floor()});
+  set_action(p, Action::of(ActionKind::Perch), 0.0, 1.0);
+  EXPECT_NEAR(step(p, 0.25).delay, 0.75, 1e-9);
+}
+
 TEST_F(StepTest, AClimbOnAWallAboveTheBodyJumpsToItsFootFirst) {
   const Wall high{std::nullopt, 9, 1000, 1000, 100, 700, true, WallKind::Side};
   script = {Plan::climb(high, ClimbTarget::up_to(200), "climb")};
