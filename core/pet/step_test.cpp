@@ -544,6 +544,44 @@ TEST_F(StepTest, AClimbOverTheTopMantlesOntoThePlatform) {
   EXPECT_FALSE(p.held_wall);
 }
 
+TEST_F(StepTest, ACurtainClimbSlidesAcrossAndMantlesOntoTheTop) {
+  script = {Plan::climb(curtain, ClimbTarget::over(2100, kCurtainTop), "climb")};
+  Pet p = standing(1900);
+  p.top_curtain = 12;
+  decide(p, 1.0);
+  ASSERT_TRUE(p.action == Action::climb(false, true));
+  double now = 1.0;
+  float last_x = p.motion.x;
+  ASSERT_TRUE(run_until(p, now, 20.0, [&](const Pet& q) {
+    EXPECT_GE(q.motion.x, last_x);  // slides steadily towards the target's x
+    last_x = q.motion.x;
+    return q.action.kind == ActionKind::Mantle;
+  }));
+  EXPECT_EQ(p.motion.x, 2100);
+  EXPECT_EQ(p.motion.y, 300);
+  EXPECT_TRUE(p.facing_right);
+  EXPECT_EQ(step(p, now).pose, 31);
+  ASSERT_TRUE(run_until(p, now, 20.0, [](const Pet& q) { return q.action.kind == ActionKind::Land; }));
+  EXPECT_TRUE(p.motion.support == Support::on(kCurtainTop));
+}
+
+TEST_F(StepTest, FromACurtainsTopTheBodyDismountsOntoItsFace) {
+  Pet p = standing(2000, Support::on(kCurtainTop), 300);
+  p.top_curtain = 12;
+  start_climb(p, curtain, ClimbTarget::follow(2000, 500), 1.0,
+              ClimbLanding{300, Support::on(kCurtainTop)});
+  PoseFrame f = step(p, 1.01);
+  ASSERT_EQ(p.action.kind, ActionKind::Dismount);
+  f = step(p, 1.2);
+  EXPECT_EQ(f.pose, 31);
+  EXPECT_EQ(f.frame, 1u);
+  f = step(p, 1.4);
+  EXPECT_EQ(f.frame, 0u);
+  step(p, 1.62);
+  EXPECT_EQ(p.action.kind, ActionKind::Perch);
+  EXPECT_EQ(p.motion.y, 312);
+}
+
 TEST_F(StepTest, AGrabAtTheTargetsOwnHeightClimbsWithoutDividingByZero) {
   Pet p = falling(2000, 700, 300 * kScale, true);
   step(p, 0.01);
