@@ -7,9 +7,12 @@ namespace tavlin {
 
 std::string to_string(const Support& support) {
   switch (support.kind) {
-    case SupportKind::Air: return "Air";
-    case SupportKind::Floor: return "Floor";
-    case SupportKind::Platform: return "Platform(" + std::to_string(support.platform.v) + ")";
+    case SupportKind::Air:
+      return "Air";
+    case SupportKind::Floor:
+      return "Floor";
+    case SupportKind::Platform:
+      return "Platform(" + std::to_string(support.platform.v) + ")";
   }
   return "?";
 }
@@ -70,8 +73,7 @@ const FloorSpan* first_floor_at(const std::vector<FloorSpan>& floors, float x) {
 const FloorSpan* floor_near(const std::vector<FloorSpan>& floors, float x, float y) {
   const FloorSpan* best = nullptr;
   for (const FloorSpan& s : floors) {
-    if (s.x0 <= x && x <= s.x1 &&
-        (!best || std::fabs(s.y - y) < std::fabs(best->y - y))) {
+    if (s.x0 <= x && x <= s.x1 && (!best || std::fabs(s.y - y) < std::fabs(best->y - y))) {
       best = &s;
     }
   }
@@ -87,7 +89,8 @@ const Platform* find_platform(const World& world, PlatformId id) {
 
 std::optional<XRange> span_of_support(const World& world, const Support& support, float x) {
   switch (support.kind) {
-    case SupportKind::Air: return std::nullopt;
+    case SupportKind::Air:
+      return std::nullopt;
     case SupportKind::Floor:
       if (const FloorSpan* s = first_floor_at(world.floors, x)) return XRange{s->x0, s->x1};
       return std::nullopt;
@@ -130,8 +133,8 @@ bool can_reach_wall(const Wall& wall, const World& world, const Support& support
 
 std::optional<Point> find_landing(float wanted_x, const Platform& platform, float half_width,
                                   float max_distance) {
-  const float x = clamp_into(wanted_x, platform.x0 + 1.5f * half_width,
-                             platform.x1 - 1.5f * half_width);
+  const float x =
+      clamp_into(wanted_x, platform.x0 + 1.5f * half_width, platform.x1 - 1.5f * half_width);
   if (std::fabs(x - wanted_x) < max_distance) return Point{x, platform.y};
   return std::nullopt;
 }

@@ -59,18 +59,18 @@ struct Wall {
   uint64_t id = 0;                 // the window it belongs to
   float x0 = 0.0f;
   float x1 = 0.0f;
-  float y0 = 0.0f;  // top
-  float y1 = 0.0f;  // bottom
+  float y0 = 0.0f;            // top
+  float y1 = 0.0f;            // bottom
   bool facing_right = false;  // how a cat faces while climbing a side wall
   WallKind kind = WallKind::Side;
 };
 
 struct World {
-  std::vector<FloorSpan> floors;     // merged, sorted by x0
-  std::vector<Platform> platforms;   // filled by the host
-  std::vector<Wall> walls;           // side walls and curtains, filled by the host
-  std::vector<Wall> curtains;        // the host's own copy of the curtains
-  std::vector<float> seams;          // x where one work area's right edge meets another's left
+  std::vector<FloorSpan> floors;    // merged, sorted by x0
+  std::vector<Platform> platforms;  // filled by the host
+  std::vector<Wall> walls;          // side walls and curtains, filled by the host
+  std::vector<Wall> curtains;       // the host's own copy of the curtains
+  std::vector<float> seams;         // x where one work area's right edge meets another's left
   float min_x = std::numeric_limits<float>::infinity();
   float min_y = std::numeric_limits<float>::infinity();
   float max_x = -std::numeric_limits<float>::infinity();
@@ -130,8 +130,7 @@ std::optional<XRange> span_of_support(const World& world, const Support& support
 
 // The same for a body standing at (x, y): for Floor the span nearest its
 // height. The body's own motion uses this form.
-std::optional<XRange> span_under_body(const World& world, const Support& support, float x,
-                                      float y);
+std::optional<XRange> span_under_body(const World& world, const Support& support, float x, float y);
 
 // Where a cat standing at x takes the wall: a side wall at x0, a curtain
 // anywhere across its width less the margin.

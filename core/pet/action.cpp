@@ -8,14 +8,12 @@ namespace tavlin {
 namespace {
 
 constexpr std::array<const char*, size_t(ActionKind::Count)> kActionNames = {
-    "Idle",  "Sit",     "Loaf",     "Sleep",  "Groom",  "Stretch", "Walk",
-    "Jump",  "Fall",    "Land",     "Dragged", "Eat",   "Drink",   "Accident",
-    "Litter", "Chase",  "Beg",      "Scratch", "Yawn",  "Crouch",  "Climb",
-    "Perch", "Mantle",  "Dismount", "Play",   "Hiss"};
+    "Idle", "Sit",     "Loaf",  "Sleep", "Groom",    "Stretch",  "Walk",  "Jump", "Fall",
+    "Land", "Dragged", "Eat",   "Drink", "Accident", "Litter",   "Chase", "Beg",  "Scratch",
+    "Yawn", "Crouch",  "Climb", "Perch", "Mantle",   "Dismount", "Play",  "Hiss"};
 static_assert(kActionNames.size() == size_t(ActionKind::Count));
 
-constexpr std::array<const char*, 5> kPlayNames = {"Hunt", "Swat", "Belly", "Bite",
-                                                   "Search"};
+constexpr std::array<const char*, 5> kPlayNames = {"Hunt", "Swat", "Belly", "Bite", "Search"};
 
 // The shortest text that reads back as the same float; whole values get ".0".
 std::string float_text(float v) {
@@ -33,16 +31,20 @@ const char* bool_text(bool b) { return b ? "true" : "false"; }
 bool operator==(const Action& a, const Action& b) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
-    case ActionKind::Walk: return a.target_x == b.target_x && a.run == b.run;
-    case ActionKind::Climb: return a.down == b.down && a.back == b.back;
-    case ActionKind::Play: return a.play == b.play;
-    default: return true;
+    case ActionKind::Walk:
+      return a.target_x == b.target_x && a.run == b.run;
+    case ActionKind::Climb:
+      return a.down == b.down && a.back == b.back;
+    case ActionKind::Play:
+      return a.play == b.play;
+    default:
+      return true;
   }
 }
 
 bool is_wall_action(ActionKind kind) {
-  return kind == ActionKind::Climb || kind == ActionKind::Perch ||
-         kind == ActionKind::Mantle || kind == ActionKind::Dismount;
+  return kind == ActionKind::Climb || kind == ActionKind::Perch || kind == ActionKind::Mantle ||
+         kind == ActionKind::Dismount;
 }
 
 const char* action_name(ActionKind kind) {
@@ -67,7 +69,8 @@ std::string to_string(const Action& a) {
     case ActionKind::Play:
       s += std::string("(") + play_kind_name(a.play) + ")";
       break;
-    default: break;
+    default:
+      break;
   }
   return s;
 }

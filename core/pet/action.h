@@ -12,9 +12,32 @@ enum class PlayKind : uint8_t { Hunt, Swat, Belly, Bite, Search };
 
 // The order is the action's number; the host and the save trace rely on it.
 enum class ActionKind : uint8_t {
-  Idle, Sit, Loaf, Sleep, Groom, Stretch, Walk, Jump, Fall, Land, Dragged,
-  Eat, Drink, Accident, Litter, Chase, Beg, Scratch, Yawn, Crouch, Climb,
-  Perch, Mantle, Dismount, Play, Hiss,
+  Idle,
+  Sit,
+  Loaf,
+  Sleep,
+  Groom,
+  Stretch,
+  Walk,
+  Jump,
+  Fall,
+  Land,
+  Dragged,
+  Eat,
+  Drink,
+  Accident,
+  Litter,
+  Chase,
+  Beg,
+  Scratch,
+  Yawn,
+  Crouch,
+  Climb,
+  Perch,
+  Mantle,
+  Dismount,
+  Play,
+  Hiss,
   Count
 };
 
@@ -22,10 +45,10 @@ enum class ActionKind : uint8_t {
 // carry values; the others leave them at their defaults and ignore them.
 struct Action {
   ActionKind kind = ActionKind::Idle;
-  float target_x = 0.0f;  // Walk: where the walk ends, screen pixels
-  bool run = false;       // Walk: running
-  bool down = false;      // Climb: going down
-  bool back = false;      // Climb: a curtain, climbed seen from behind
+  float target_x = 0.0f;           // Walk: where the walk ends, screen pixels
+  bool run = false;                // Walk: running
+  bool down = false;               // Climb: going down
+  bool back = false;               // Climb: a curtain, climbed seen from behind
   PlayKind play = PlayKind::Hunt;  // Play: the kind of play
 
   static Action of(ActionKind kind) { return Action{kind}; }
@@ -67,11 +90,11 @@ inline constexpr uint8_t kPoseCount = 33;  // poses 0..32
 
 // What the body shows now, and when it next needs a step.
 struct PoseFrame {
-  uint32_t frame = 0;        // animation frame within the pose's cycle
-  uint8_t pose = 0;          // 0..32
+  uint32_t frame = 0;  // animation frame within the pose's cycle
+  uint8_t pose = 0;    // 0..32
   Eyes eyes = Eyes::Open;
   bool facing_right = true;
-  double delay = 0.1;        // seconds until the next step, 0.001..60
+  double delay = 0.1;  // seconds until the next step, 0.001..60
 };
 
 }  // namespace tavlin

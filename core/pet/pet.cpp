@@ -127,8 +127,7 @@ void climb_over_to(Pet& pet, PlatformId platform, float x, double now) {
   if (!pet.held_wall || pet.climb_target.mode != ClimbMode::Follow) return;
   pet.climb_target = ClimbTarget::over(x, platform);
   pet.moving = false;
-  set_action(pet, Action::climb(false, pet.held_wall->kind == WallKind::Curtain), now,
-             kOpenEnded);
+  set_action(pet, Action::climb(false, pet.held_wall->kind == WallKind::Curtain), now, kOpenEnded);
 }
 
 std::vector<Point> list_jump_targets(const Pet& pet, const World& world, float scale,
@@ -271,9 +270,12 @@ MotionOutcome integrate_motion(Motion& motion, float dt, const World& world, flo
   const float lo = world.min_x + margin;
   const float hi = std::max(world.max_x - margin, lo);
   switch (motion.support.kind) {
-    case SupportKind::Air: return step_in_air(motion, dt, world, lo, hi, gravity);
-    case SupportKind::Floor: return step_on_floor(motion, dt, world, lo, hi);
-    case SupportKind::Platform: return step_on_platform(motion, dt, world, lo, hi);
+    case SupportKind::Air:
+      return step_in_air(motion, dt, world, lo, hi, gravity);
+    case SupportKind::Floor:
+      return step_on_floor(motion, dt, world, lo, hi);
+    case SupportKind::Platform:
+      return step_on_platform(motion, dt, world, lo, hi);
   }
   return {};
 }

@@ -56,8 +56,8 @@ struct ClimbTarget {
   ClimbMode mode = ClimbMode::UpTo;
   float x = 0.0f;
   float y = 0.0f;
-  PlatformId platform;  // Over
-  double seconds = 0.0; // PerchAt
+  PlatformId platform;   // Over
+  double seconds = 0.0;  // PerchAt
 
   static ClimbTarget over(float x, PlatformId id) { return {ClimbMode::Over, x, 0.0f, id, 0.0}; }
   static ClimbTarget up_to(float y) { return {ClimbMode::UpTo, 0.0f, y, {}, 0.0}; }
@@ -103,8 +103,8 @@ struct Pet {
   std::optional<Wall> held_wall;  // during wall actions
   ClimbTarget climb_target;
   ClimbLanding climb_landing;
-  bool leap_start = false;        // the climb started from standing on a surface
-  double leap_time = 0.0;         // ... at this time
+  bool leap_start = false;                    // the climb started from standing on a surface
+  double leap_time = 0.0;                     // ... at this time
   std::optional<PendingClimb> pending_climb;  // to start when the jump reaches the wall
   std::optional<LastGrab> last_grab;          // the wall last grabbed in a fall
 
@@ -118,19 +118,19 @@ struct Pet {
   float jitter = 0.0f;   // pixels added to the chased point
   float chase_x = 0.0f;  // the smoothed x the body chases
 
-  Rng rng;               // the body's own generator, also used by the mind
-  float scale = 1.0f;    // copied from the step context every step
-  uint8_t variant = 0;   // 0..2, drawn at every action change
-  float speed = 1.0f;    // personal chase speed factor, 0.82..1.18
-  float chase_lag = 0.2f;  // seconds of chase smoothing, 0.06..0.40
+  Rng rng;                   // the body's own generator, also used by the mind
+  float scale = 1.0f;        // copied from the step context every step
+  uint8_t variant = 0;       // 0..2, drawn at every action change
+  float speed = 1.0f;        // personal chase speed factor, 0.82..1.18
+  float chase_lag = 0.2f;    // seconds of chase smoothing, 0.06..0.40
   float grab_chance = 0.5f;  // chance a fall tries to grab walls; set by the host
   float top_side = 0.0f;     // a side-wall climb stops 0.9 * top_side below the top
   float top_curtain = 0.0f;  // a curtain climb stops this far below the top
 
   bool facing_right = true;
-  bool flip = false;   // mirror of the sitting pose, drawn at every action change
-  bool fast = false;   // set by the host each tick: fast chasing
-  bool sneak = false;  // set by the host each tick: sneaking walk
+  bool flip = false;           // mirror of the sitting pose, drawn at every action change
+  bool fast = false;           // set by the host each tick: fast chasing
+  bool sneak = false;          // set by the host each tick: sneaking walk
   bool grab = false;           // this fall may grab a wall
   bool grab_curtains = false;  // ... and curtains
   bool moving = false;         // a following perch is moving

@@ -61,15 +61,15 @@ Plan Plan::playing(PlayKind play, double seconds, std::string_view label) {
 }
 
 BodyView body_view(const Pet& pet) {
-  return BodyView{pet.motion.support, pet.action,       pet.previous_action,
-                  pet.motion.x,       pet.motion.y,     pet.facing_right};
+  return BodyView{pet.motion.support, pet.action,   pet.previous_action,
+                  pet.motion.x,       pet.motion.y, pet.facing_right};
 }
 
 namespace {
 
 constexpr double kAirDelay = 1.0 / 30.0;
-constexpr double kLeapHold = 0.35;   // a climb from standing first gathers itself
-constexpr double kLeapBurst = 0.6;   // ... then climbs at triple speed until here
+constexpr double kLeapHold = 0.35;  // a climb from standing first gathers itself
+constexpr double kLeapBurst = 0.6;  // ... then climbs at triple speed until here
 
 bool is_curtain(const Wall& wall) { return wall.kind == WallKind::Curtain; }
 
@@ -296,7 +296,8 @@ void step_wall_action(Pet& pet, double now, float dt, const StepContext& context
         climb_up(pet, wall, now, dt, context);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -456,18 +457,42 @@ void start_plan(Pet& pet, const Plan& plan, double now, const StepContext& conte
     set_action(pet, Action::of(kind), now, duration);
   };
   switch (plan.kind) {
-    case PlanKind::Idle: act(ActionKind::Idle, plan_seconds(plan)); break;
-    case PlanKind::Sit: act(ActionKind::Sit, plan_seconds(plan)); break;
-    case PlanKind::Loaf: act(ActionKind::Loaf, plan_seconds(plan)); break;
-    case PlanKind::Sleep: act(ActionKind::Sleep, plan_seconds(plan)); break;
-    case PlanKind::Groom: act(ActionKind::Groom, plan_seconds(plan)); break;
-    case PlanKind::Eat: act(ActionKind::Eat, plan_seconds(plan)); break;
-    case PlanKind::Drink: act(ActionKind::Drink, plan_seconds(plan)); break;
-    case PlanKind::Accident: act(ActionKind::Accident, plan_seconds(plan)); break;
-    case PlanKind::Litter: act(ActionKind::Litter, plan_seconds(plan)); break;
-    case PlanKind::Stretch: act(ActionKind::Stretch, 1.4); break;
-    case PlanKind::Yawn: act(ActionKind::Yawn, 1.6); break;
-    case PlanKind::WalkTo: walk_to(pet, plan.x, plan.run, plan.leave, now, context); break;
+    case PlanKind::Idle:
+      act(ActionKind::Idle, plan_seconds(plan));
+      break;
+    case PlanKind::Sit:
+      act(ActionKind::Sit, plan_seconds(plan));
+      break;
+    case PlanKind::Loaf:
+      act(ActionKind::Loaf, plan_seconds(plan));
+      break;
+    case PlanKind::Sleep:
+      act(ActionKind::Sleep, plan_seconds(plan));
+      break;
+    case PlanKind::Groom:
+      act(ActionKind::Groom, plan_seconds(plan));
+      break;
+    case PlanKind::Eat:
+      act(ActionKind::Eat, plan_seconds(plan));
+      break;
+    case PlanKind::Drink:
+      act(ActionKind::Drink, plan_seconds(plan));
+      break;
+    case PlanKind::Accident:
+      act(ActionKind::Accident, plan_seconds(plan));
+      break;
+    case PlanKind::Litter:
+      act(ActionKind::Litter, plan_seconds(plan));
+      break;
+    case PlanKind::Stretch:
+      act(ActionKind::Stretch, 1.4);
+      break;
+    case PlanKind::Yawn:
+      act(ActionKind::Yawn, 1.6);
+      break;
+    case PlanKind::WalkTo:
+      walk_to(pet, plan.x, plan.run, plan.leave, now, context);
+      break;
     case PlanKind::Wander: {
       const bool right = pet.rng.next_f32() < 0.5f;
       float distance = (25.0f + 85.0f * pet.rng.next_f32()) * s;
@@ -476,8 +501,7 @@ void start_plan(Pet& pet, const Plan& plan, double now, const StepContext& conte
       break;
     }
     case PlanKind::JumpUp: {
-      const auto targets =
-          list_jump_targets(pet, context.world, s, hw, 140.0f * s, 120.0f * s);
+      const auto targets = list_jump_targets(pet, context.world, s, hw, 140.0f * s, 120.0f * s);
       if (targets.empty()) {
         act(ActionKind::Sit, 3.0);
       } else {
@@ -506,7 +530,9 @@ void start_plan(Pet& pet, const Plan& plan, double now, const StepContext& conte
       act(ActionKind::Beg, plan_seconds(plan));
       face_interest(pet, context);
       break;
-    case PlanKind::JumpTo: start_jump(pet, plan.x, plan.y, now, s); break;
+    case PlanKind::JumpTo:
+      start_jump(pet, plan.x, plan.y, now, s);
+      break;
     case PlanKind::Climb: {
       const Wall& wall = plan.wall;
       const float foot_y = std::min(wall.y1, m.y);
@@ -533,16 +559,25 @@ void start_plan(Pet& pet, const Plan& plan, double now, const StepContext& conte
       set_action(pet, Action::playing(plan.play), now, plan_seconds(plan));
       if (plan.play != PlayKind::Search) face_interest(pet, context);
       break;
-    case PlanKind::Count: act(ActionKind::Idle, 1.0); break;
+    case PlanKind::Count:
+      act(ActionKind::Idle, 1.0);
+      break;
   }
 }
 
 bool is_resting_plan(PlanKind kind) {
   switch (kind) {
-    case PlanKind::Idle: case PlanKind::Sit: case PlanKind::Loaf: case PlanKind::Sleep:
-    case PlanKind::Groom: case PlanKind::Stretch: case PlanKind::Yawn: case PlanKind::Beg:
+    case PlanKind::Idle:
+    case PlanKind::Sit:
+    case PlanKind::Loaf:
+    case PlanKind::Sleep:
+    case PlanKind::Groom:
+    case PlanKind::Stretch:
+    case PlanKind::Yawn:
+    case PlanKind::Beg:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -645,9 +680,21 @@ struct PoseRule {
 
 uint32_t pose_cycle(uint8_t pose) {
   switch (pose) {
-    case 1: case 2: case 12: case 13: case 16: case 28: case 29: return 4;
-    case 0: case 14: case 15: case 18: return 1;
-    default: return 2;
+    case 1:
+    case 2:
+    case 12:
+    case 13:
+    case 16:
+    case 28:
+    case 29:
+      return 4;
+    case 0:
+    case 14:
+    case 15:
+    case 18:
+      return 1;
+    default:
+      return 2;
   }
 }
 
@@ -657,61 +704,86 @@ PoseRule pose_rule(const Pet& pet, double now, const StepContext& context) {
   const bool curtain = pet.held_wall && is_curtain(*pet.held_wall);
   const Action& a = pet.action;
   switch (a.kind) {
-    case ActionKind::Idle: return {0, 0.0, true};
-    case ActionKind::Sit: return {uint8_t(pet.flip ? 11 : 3), 1.1, true};
-    case ActionKind::Loaf: return {5, 2.4, true};
+    case ActionKind::Idle:
+      return {0, 0.0, true};
+    case ActionKind::Sit:
+      return {uint8_t(pet.flip ? 11 : 3), 1.1, true};
+    case ActionKind::Loaf:
+      return {5, 2.4, true};
     case ActionKind::Sleep:
-      return {uint8_t(pet.motion.support.kind == SupportKind::Platform && pet.variant % 2 == 0
-                          ? 32 : 6),
+      return {uint8_t(pet.motion.support.kind == SupportKind::Platform && pet.variant % 2 == 0 ? 32
+                                                                                               : 6),
               2.0, false};
     case ActionKind::Groom: {
       constexpr uint8_t kGroomPoses[3] = {4, 19, 20};
       return {kGroomPoses[pet.variant % 3], 0.35, false};
     }
-    case ActionKind::Stretch: return {7, 0.7, false};
+    case ActionKind::Stretch:
+      return {7, 0.7, false};
     case ActionKind::Walk:
       if (a.run) return speed > 75.0f * s ? PoseRule{29, 0.08} : PoseRule{2, 0.065};
       return pet.sneak ? PoseRule{28, 0.2, true} : PoseRule{1, 0.13, true};
     case ActionKind::Jump:
       return pet.motion.vy < 0.0f ? PoseRule{2, 0.0} : PoseRule{8, 0.18};
-    case ActionKind::Fall: return pet.grab ? PoseRule{22, 0.1} : PoseRule{8, 0.18};
-    case ActionKind::Land: return {uint8_t(pet.action_end - pet.action_start > 0.5 ? 5 : 3), 0.0};
-    case ActionKind::Dragged: return {9, 0.45};
-    case ActionKind::Eat: return {10, 0.4};
-    case ActionKind::Drink: return {10, 0.22};
-    case ActionKind::Accident: return {21, 0.5};
-    case ActionKind::Litter: return {3, 0.8};
+    case ActionKind::Fall:
+      return pet.grab ? PoseRule{22, 0.1} : PoseRule{8, 0.18};
+    case ActionKind::Land:
+      return {uint8_t(pet.action_end - pet.action_start > 0.5 ? 5 : 3), 0.0};
+    case ActionKind::Dragged:
+      return {9, 0.45};
+    case ActionKind::Eat:
+      return {10, 0.4};
+    case ActionKind::Drink:
+      return {10, 0.22};
+    case ActionKind::Accident:
+      return {21, 0.5};
+    case ActionKind::Litter:
+      return {3, 0.8};
     case ActionKind::Chase:
       if (speed > 75.0f * s) return {29, 0.08};
       if (speed > 20.0f * s) return {2, 0.09};
       if (speed > 0.0f) return {1, 0.14};
       return {5, 0.5};
-    case ActionKind::Beg: return pet.variant != 0 ? PoseRule{11, 0.6, true} : PoseRule{23, 0.45, true};
-    case ActionKind::Scratch: return {17, 0.16};
-    case ActionKind::Yawn: return {18, 0.0};
-    case ActionKind::Crouch: return {21, 0.3};
+    case ActionKind::Beg:
+      return pet.variant != 0 ? PoseRule{11, 0.6, true} : PoseRule{23, 0.45, true};
+    case ActionKind::Scratch:
+      return {17, 0.16};
+    case ActionKind::Yawn:
+      return {18, 0.0};
+    case ActionKind::Crouch:
+      return {21, 0.3};
     case ActionKind::Climb:
       if (a.down) return {uint8_t(curtain ? 13 : 16), 0.22};
-      if (pet.leap_start && now - pet.leap_time < kLeapHold) return {uint8_t(curtain ? 15 : 14), 0.0};
+      if (pet.leap_start && now - pet.leap_time < kLeapHold)
+        return {uint8_t(curtain ? 15 : 14), 0.0};
       return curtain ? PoseRule{13, 0.1} : PoseRule{12, 0.09};
     case ActionKind::Perch:
       if (pet.climb_target.mode == ClimbMode::Follow && pet.moving) {
         return {uint8_t(curtain ? 13 : 12), 0.12};
       }
       return {uint8_t(curtain ? 13 : 16), 0.0};
-    case ActionKind::Mantle: return curtain ? PoseRule{31, 0.3} : PoseRule{30, 0.25};
-    case ActionKind::Dismount: return {31, 0.0};
+    case ActionKind::Mantle:
+      return curtain ? PoseRule{31, 0.3} : PoseRule{30, 0.25};
+    case ActionKind::Dismount:
+      return {31, 0.0};
     case ActionKind::Play:
       switch (a.play) {
-        case PlayKind::Hunt: return {24, 0.12};
-        case PlayKind::Swat: return {25, 0.2};
-        case PlayKind::Belly: return {26, 0.18};
-        case PlayKind::Bite: return {10, 0.15};
-        case PlayKind::Search: return {0, 0.4};
+        case PlayKind::Hunt:
+          return {24, 0.12};
+        case PlayKind::Swat:
+          return {25, 0.2};
+        case PlayKind::Belly:
+          return {26, 0.18};
+        case PlayKind::Bite:
+          return {10, 0.15};
+        case PlayKind::Search:
+          return {0, 0.4};
       }
       return {0, 0.4};
-    case ActionKind::Hiss: return {27, 0.15};
-    case ActionKind::Count: break;
+    case ActionKind::Hiss:
+      return {27, 0.15};
+    case ActionKind::Count:
+      break;
   }
   return {0, 0.0};
 }
@@ -749,8 +821,8 @@ PoseFrame pose_frame(Pet& pet, double now, const StepContext& context) {
     }
   }
   const ActionKind kind = pet.action.kind;
-  const bool follow_moving = kind == ActionKind::Perch &&
-                             pet.climb_target.mode == ClimbMode::Follow && pet.moving;
+  const bool follow_moving =
+      kind == ActionKind::Perch && pet.climb_target.mode == ClimbMode::Follow && pet.moving;
   if ((!pet.motion.support.supported() && kind != ActionKind::Perch) || pet.motion.vx != 0.0f ||
       kind == ActionKind::Dragged || kind == ActionKind::Chase || kind == ActionKind::Climb ||
       follow_moving) {

@@ -17,8 +17,29 @@
 namespace tavlin {
 
 enum class PlanKind : uint8_t {
-  Idle, Sit, Loaf, Sleep, Groom, Stretch, WalkTo, Wander, JumpUp, DropDown, Eat, Drink,
-  Accident, Litter, Chase, Beg, JumpTo, Climb, Yawn, Crouch, Scratch, Play, Hiss,
+  Idle,
+  Sit,
+  Loaf,
+  Sleep,
+  Groom,
+  Stretch,
+  WalkTo,
+  Wander,
+  JumpUp,
+  DropDown,
+  Eat,
+  Drink,
+  Accident,
+  Litter,
+  Chase,
+  Beg,
+  JumpTo,
+  Climb,
+  Yawn,
+  Crouch,
+  Scratch,
+  Play,
+  Hiss,
   Count
 };
 
@@ -35,8 +56,8 @@ struct Plan {
   bool leave = false;         // WalkTo, Wander: may leave the current surface
   bool facing_right = false;  // Crouch, Scratch, Hiss
   PlayKind play = PlayKind::Hunt;
-  Wall wall;                  // Climb
-  ClimbTarget target;         // Climb
+  Wall wall;           // Climb
+  ClimbTarget target;  // Climb
 
   // Idle, Sit, Loaf, Sleep, Groom, Eat, Drink, Accident, Litter, Chase, Beg;
   // also Stretch, Yawn, JumpUp and DropDown, which ignore the seconds.
@@ -62,12 +83,12 @@ struct ArrivalPlan {
 // plan slots, taken in the order forced, queued, arrival, and the places the
 // host fills for the arrival plans.
 struct PlanSlots {
-  std::optional<Plan> forced;   // written by the host, taken once
-  std::optional<Plan> queued;   // run next
-  bool queued_for_seam = false; // the queued plan waits for a walk off a seam
+  std::optional<Plan> forced;    // written by the host, taken once
+  std::optional<Plan> queued;    // run next
+  bool queued_for_seam = false;  // the queued plan waits for a walk off a seam
   std::optional<ArrivalPlan> arrival;
-  std::string_view label;       // of the plan last started
-  uint64_t decisions = 0;       // plans started
+  std::string_view label;  // of the plan last started
+  uint64_t decisions = 0;  // plans started
   float bowl_x = 0.0f;
   float water_x = 0.0f;
   float litter_x = 0.0f;
