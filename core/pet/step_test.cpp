@@ -709,6 +709,33 @@ TEST_F(StepTest, AFollowingPerchStopsAtTheFloorUnderTheWall) {
   EXPECT_EQ(p.motion.y, 800);
 }
 
+TEST_F(StepTest, AnEndedPerchMostlyClimbsDownElseLetsGo) {
+  int down = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    Pet p = standing(400);
+    start_climb(p, right_side, ClimbTarget::perch_at(600, 600, 1.0), 0.0,
+                ClimbLanding{800, Support::floor()});
+    set_action(p, Action::of(ActionKind::Perch), 0.0, 1.0);
+    p.motion.y = 600;
+    p.last_step = 1.0;
+    p.rng.state = seed;
+    Rng draw = p.rng;
+    const bool climbs = draw.next_f32() < 0.6f;
+    step(p, 1.0);
+    if (climbs) {
+      ++down;
+      EXPECT_TRUE(p.action == Action::climb(true, false)) << to_string(p.action);
+      EXPECT_TRUE(p.held_wall);
+    } else {
+      EXPECT_EQ(p.action.kind, ActionKind::Fall);
+      EXPECT_FALSE(p.held_wall);
+    }
+  }
+  EXPECT_GT(down, 12);
+  EXPECT_LT(down, 40);
+}
+
 TEST_F(StepTest, ATimedPerchComesBackWhenItEnds) {
   // Once waited the longest delay, a minute, on a perch that ended in a second.
   Pet p = standing(400);
