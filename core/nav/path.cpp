@@ -95,15 +95,14 @@ int64_t start_node(const std::vector<PathNode> &nodes, float x, float y, const S
   return best;
 }
 
-int64_t goal_node(const std::vector<PathNode> &nodes, float x, const Support &to) {
+// The node of a goal: for a floor, the span containing x nearest the body's
+// height, so that with stacked monitors "down to the floor" means the floor
+// below the cat; for a platform, the platform.
+int64_t goal_node(const std::vector<PathNode> &nodes, float x, float body_y, const Support &to) {
+  if (to.kind == SupportKind::Floor) return start_node(nodes, x, body_y, to);
+  if (to.kind != SupportKind::Platform) return -1;
   for (size_t i = 0; i < nodes.size(); ++i) {
-    const PathNode &n = nodes[i];
-    if (to.kind == SupportKind::Floor && n.kind == NodeKind::Floor && n.x0 <= x && x <= n.x1) {
-      return int64_t(i);
-    }
-    if (to.kind == SupportKind::Platform && n.kind == NodeKind::Platform && n.id == to.platform) {
-      return int64_t(i);
-    }
+    if (nodes[i].kind == NodeKind::Platform && nodes[i].id == to.platform) return int64_t(i);
   }
   return -1;
 }
@@ -201,7 +200,7 @@ PathStep find_path(const World &world, float from_x, float from_y, const Support
                    const Support &to, const Reach &reach) {
   const std::vector<PathNode> nodes = path_nodes(world);
   const int64_t start = start_node(nodes, from_x, from_y, from);
-  const int64_t goal = goal_node(nodes, to_x, to);
+  const int64_t goal = goal_node(nodes, to_x, from_y, to);
   if (start < 0 || goal < 0) return {};
   if (start == goal) return walk_step(to_x);
 
@@ -287,6 +286,7 @@ PathSearch search_paths(PathCache &cache, const World &world, const Reach &reach
   s.min_x = world.min_x;
   s.max_x = world.max_x;
   s.from_x = from_x;
+  s.from_y = from_y;
   s.start = start_node(graph.nodes, from_x, from_y, from);
   if (s.start < 0) return s;
   const size_t n = graph.nodes.size();
@@ -314,7 +314,7 @@ PathSearch search_paths(PathCache &cache, const World &world, const Reach &reach
 PathStep path_to(const PathSearch &search, float to_x, const Support &to) {
   if (!search.graph || search.start < 0) return {};
   const HopGraph &g = *search.graph;
-  const int64_t goal = goal_node(g.nodes, to_x, to);
+  const int64_t goal = goal_node(g.nodes, to_x, search.from_y, to);
   if (goal < 0) return {};
   if (goal == search.start) return walk_step(to_x);
   if (!search.reached[size_t(goal)]) return {};

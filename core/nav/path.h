@@ -73,9 +73,11 @@ std::vector<PathNode> path_nodes(const World &world);
 Hop hop_between(const PathNode &a, const PathNode &b, std::span<const Wall> walls,
                 const Reach &reach);
 
-// The way from a body at (from_x, from_y) on from to the point to_x on to. A
-// body on a floor starts from the span nearest its height (stacked monitors);
-// a floor goal is the first span containing to_x. No way from the air.
+// The way from a body at (from_x, from_y) on from to the point to_x on to.
+// Where floor spans overlap (stacked monitors), the body starts from the span
+// nearest its height, as its own motion does, and a floor goal is the span
+// containing to_x nearest that height: the floor below the cat. No way from
+// the air.
 PathStep find_path(const World &world, float from_x, float from_y, const Support &from, float to_x,
                    const Support &to, const Reach &reach);
 
@@ -116,6 +118,7 @@ struct PathSearch {
   float min_x = 0.0f;  // the world's bounds, for the reach's edge
   float max_x = 0.0f;
   float from_x = 0.0f;
+  float from_y = 0.0f;
   int64_t start = -1;        // the body's node; -1 in the air or off every surface
   std::vector<int32_t> via;  // per node: the edge it was reached by, -1 none
   std::vector<uint8_t> reached;

@@ -256,9 +256,10 @@ TEST(FindPath, NoWayWithoutStartOrGoal) {
   EXPECT_EQ(same.hops, 0);
 }
 
-TEST(FindPath, StackedMonitorsStartFromTheFloorUnderTheBody) {
+TEST(FindPath, StackedMonitorsUseTheFloorUnderTheBody) {
   // The upper monitor's floor comes first in the list; a cat on the lower
-  // floor must not be routed as if it stood on the upper one.
+  // floor must not be routed as if it stood on the upper one, nor a cat on a
+  // window be sent to the upper floor when it asks for the way down.
   World w = floors_world({{0.0f, -1080.0f, 1920.0f, -40.0f}, {0.0f, 0.0f, 1920.0f, 1040.0f}});
   ASSERT_EQ(w.floors.size(), 2u);
   w.platforms.push_back({kWindow, 800.0f, 1200.0f, 950.0f});
@@ -266,6 +267,10 @@ TEST(FindPath, StackedMonitorsStartFromTheFloorUnderTheBody) {
                                   Support::on(kWindow), reach_for(1.0f, 16.0f));
   EXPECT_EQ(step.kind, StepKind::Jump);
   EXPECT_FLOAT_EQ(step.y, 950.0f);
+  const PathStep down = find_path(w, 800.0f + 9.6f, 950.0f, Support::on(kWindow), 300.0f,
+                                  Support::floor(), reach_for(1.0f, 16.0f));
+  EXPECT_EQ(down.kind, StepKind::Jump);
+  EXPECT_FLOAT_EQ(down.y, 1040.0f);
 }
 
 // Random desktops: windows with tops, sides and a few curtains over two
