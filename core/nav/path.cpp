@@ -10,15 +10,15 @@ namespace tavlin {
 
 namespace {
 
-float width(const PathNode &n) { return n.x1 - n.x0; }
+float width(const PathNode& n) { return n.x1 - n.x0; }
 
 // A wall that may carry a cat from a up onto b.
-bool wall_spans(const Wall &w, const PathNode &a, const PathNode &b, float max_height) {
+bool wall_spans(const Wall& w, const PathNode& a, const PathNode& b, float max_height) {
   return w.y0 < a.y - 10.0f && w.y0 - 1.0f <= b.y && w.y1 >= a.y - 0.8f * max_height;
 }
 
-bool climb_between(const PathNode &a, const PathNode &b, const Wall &w, float m, float gap,
-                   Hop &hop) {
+bool climb_between(const PathNode& a, const PathNode& b, const Wall& w, float m, float gap,
+                   Hop& hop) {
   if (w.kind == WallKind::Curtain) {
     const float a_lo = std::max(a.x0, w.x0 + 2.0f * m);
     const float a_hi = std::min(a.x1, w.x1 - 2.0f * m);
@@ -45,12 +45,12 @@ bool climb_between(const PathNode &a, const PathNode &b, const Wall &w, float m,
   return true;
 }
 
-bool same_wall(const Wall &a, const Wall &b) {
+bool same_wall(const Wall& a, const Wall& b) {
   return a.onto == b.onto && a.id == b.id && a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 &&
          a.y1 == b.y1 && a.facing_right == b.facing_right && a.kind == b.kind;
 }
 
-bool same_surfaces(const HopGraph &g, const World &world, const Reach &reach) {
+bool same_surfaces(const HopGraph& g, const World& world, const Reach& reach) {
   if (g.reach.max_height != reach.max_height || g.reach.max_gap != reach.max_gap ||
       g.reach.margin != reach.margin) {
     return false;
@@ -60,13 +60,13 @@ bool same_surfaces(const HopGraph &g, const World &world, const Reach &reach) {
     return false;
   }
   for (size_t i = 0; i < g.floors.size(); ++i) {
-    const FloorSpan &a = g.floors[i];
-    const FloorSpan &b = world.floors[i];
+    const FloorSpan& a = g.floors[i];
+    const FloorSpan& b = world.floors[i];
     if (a.x0 != b.x0 || a.x1 != b.x1 || a.y != b.y) return false;
   }
   for (size_t i = 0; i < g.platforms.size(); ++i) {
-    const Platform &a = g.platforms[i];
-    const Platform &b = world.platforms[i];
+    const Platform& a = g.platforms[i];
+    const Platform& b = world.platforms[i];
     if (a.id != b.id || a.x0 != b.x0 || a.x1 != b.x1 || a.y != b.y) return false;
   }
   for (size_t i = 0; i < g.walls.size(); ++i) {
@@ -78,10 +78,10 @@ bool same_surfaces(const HopGraph &g, const World &world, const Reach &reach) {
 // The node a body stands on: for a floor, among the spans containing x the
 // one nearest the body's height (the first on ties), as the body's own motion
 // chooses; for a platform, the platform.
-int64_t start_node(const std::vector<PathNode> &nodes, float x, float y, const Support &from) {
+int64_t start_node(const std::vector<PathNode>& nodes, float x, float y, const Support& from) {
   int64_t best = -1;
   for (size_t i = 0; i < nodes.size(); ++i) {
-    const PathNode &n = nodes[i];
+    const PathNode& n = nodes[i];
     if (from.kind == SupportKind::Floor && n.kind == NodeKind::Floor) {
       if (n.x0 <= x && x <= n.x1 &&
           (best < 0 || std::fabs(n.y - y) < std::fabs(nodes[size_t(best)].y - y))) {
@@ -95,16 +95,27 @@ int64_t start_node(const std::vector<PathNode> &nodes, float x, float y, const S
   return best;
 }
 
-// The node of a goal: for a floor, the span containing x nearest the body's
-// height, so that with stacked monitors "down to the floor" means the floor
-// below the cat; for a platform, the platform.
-int64_t goal_node(const std::vector<PathNode> &nodes, float x, float body_y, const Support &to) {
-  if (to.kind == SupportKind::Floor) return start_node(nodes, x, body_y, to);
-  if (to.kind != SupportKind::Platform) return -1;
+// The node of a goal: for a floor, the span containing x that lies under the
+// body (the highest at most 6 pixels above it or anywhere below, as
+// find_floor_under), so that with stacked monitors "down to the floor" is the
+// floor below the cat, not the first in the list; without one, the first span
+// containing x. For a platform, the platform.
+int64_t goal_node(const std::vector<PathNode>& nodes, float x, float body_y, const Support& to) {
+  int64_t first = -1;
+  int64_t under = -1;
   for (size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i].kind == NodeKind::Platform && nodes[i].id == to.platform) return int64_t(i);
+    const PathNode& n = nodes[i];
+    if (to.kind == SupportKind::Platform) {
+      if (n.kind == NodeKind::Platform && n.id == to.platform) return int64_t(i);
+      continue;
+    }
+    if (to.kind != SupportKind::Floor || n.kind != NodeKind::Floor || !(n.x0 <= x && x <= n.x1)) {
+      continue;
+    }
+    if (first < 0) first = int64_t(i);
+    if (n.y >= body_y - 6.0f && (under < 0 || n.y < nodes[size_t(under)].y)) under = int64_t(i);
   }
-  return -1;
+  return under >= 0 ? under : first;
 }
 
 PathStep walk_step(float x) {
@@ -115,7 +126,7 @@ PathStep walk_step(float x) {
 }
 
 // The move to make now for the first hop of the way.
-PathStep first_step(const Hop &hop, const PathNode &next, float from_x, const Reach &reach,
+PathStep first_step(const Hop& hop, const PathNode& next, float from_x, const Reach& reach,
                     float min_x, float max_x) {
   // walk_to sits down instead of making a walk shorter than 3 pixels, so the
   // tolerance never drops below that; and a take-off point closer to the
@@ -143,18 +154,24 @@ PathStep first_step(const Hop &hop, const PathNode &next, float from_x, const Re
 
 }  // namespace
 
-std::vector<PathNode> path_nodes(const World &world) {
+std::vector<PathNode> path_nodes(const World& world) {
   std::vector<PathNode> nodes;
   nodes.reserve(world.floors.size() + world.platforms.size());
-  for (const FloorSpan &f : world.floors) nodes.push_back({NodeKind::Floor, {}, f.x0, f.x1, f.y});
-  for (const Platform &p : world.platforms) {
+  for (const FloorSpan& f : world.floors) nodes.push_back({NodeKind::Floor, {}, f.x0, f.x1, f.y});
+  for (const Platform& p : world.platforms) {
     nodes.push_back({NodeKind::Platform, p.id, p.x0, p.x1, p.y});
   }
   return nodes;
 }
 
-Hop hop_between(const PathNode &a, const PathNode &b, std::span<const Wall> walls,
-                const Reach &reach) {
+namespace {
+
+const Wall& wall_of(const Wall& w) { return w; }
+const Wall& wall_of(const Wall* w) { return *w; }
+
+// hop_between over any list of walls in world order.
+template <class Walls>
+Hop hop_over(const PathNode& a, const PathNode& b, const Walls& walls, const Reach& reach) {
   const float m = reach.margin;
   const float H = reach.max_height;
   const float G = reach.max_gap;
@@ -185,7 +202,8 @@ Hop hop_between(const PathNode &a, const PathNode &b, std::span<const Wall> wall
     }
   }
   if (b.kind != NodeKind::Platform || !(width(b) >= 2.0f * m) || !(a.y - b.y > 1.0f)) return hop;
-  for (const Wall &w : walls) {
+  for (const auto& item : walls) {
+    const Wall& w = wall_of(item);
     if (!wall_spans(w, a, b, H)) continue;
     if (climb_between(a, b, w, m, G, hop)) {
       hop.kind = HopKind::Climb;
@@ -196,8 +214,26 @@ Hop hop_between(const PathNode &a, const PathNode &b, std::span<const Wall> wall
   return Hop{};
 }
 
-PathStep find_path(const World &world, float from_x, float from_y, const Support &from, float to_x,
-                   const Support &to, const Reach &reach) {
+// Whether a wall can start a climb from a at all, whatever the platform it
+// leads to: the conditions of the climb that depend on a alone.
+bool climbable_from(const Wall& w, const PathNode& a, const Reach& reach) {
+  const float m = reach.margin;
+  if (!(w.y0 < a.y - 10.0f && w.y1 >= a.y - 0.8f * reach.max_height)) return false;
+  if (w.kind == WallKind::Curtain) {
+    return std::min(a.x1, w.x1 - 2.0f * m) > std::max(a.x0, w.x0 + 2.0f * m);
+  }
+  return a.x0 + 0.5f * m <= w.x0 && w.x0 <= a.x1 - 0.5f * m;
+}
+
+}  // namespace
+
+Hop hop_between(const PathNode& a, const PathNode& b, std::span<const Wall> walls,
+                const Reach& reach) {
+  return hop_over(a, b, walls, reach);
+}
+
+PathStep find_path(const World& world, float from_x, float from_y, const Support& from, float to_x,
+                   const Support& to, const Reach& reach) {
   const std::vector<PathNode> nodes = path_nodes(world);
   const int64_t start = start_node(nodes, from_x, from_y, from);
   const int64_t goal = goal_node(nodes, to_x, from_y, to);
@@ -244,7 +280,7 @@ PathStep find_path(const World &world, float from_x, float from_y, const Support
   return out;
 }
 
-HopGraph build_hop_graph(const World &world, const Reach &reach) {
+HopGraph build_hop_graph(const World& world, const Reach& reach) {
   HopGraph g;
   g.reach = reach;
   g.nodes = path_nodes(world);
@@ -252,11 +288,19 @@ HopGraph build_hop_graph(const World &world, const Reach &reach) {
   g.platforms = world.platforms;
   g.walls = world.walls;
   g.first_edge.reserve(g.nodes.size() + 1);
+  // Most walls stand nowhere near a given surface; testing only those that
+  // could carry a cat up from it keeps a hundred-window desktop cheap.
+  std::vector<const Wall*> walls;
+  walls.reserve(world.walls.size());
   for (size_t a = 0; a < g.nodes.size(); ++a) {
     g.first_edge.push_back(uint32_t(g.edges.size()));
+    walls.clear();
+    for (const Wall& w : world.walls) {
+      if (climbable_from(w, g.nodes[a], reach)) walls.push_back(&w);
+    }
     for (size_t b = 0; b < g.nodes.size(); ++b) {
       if (a == b) continue;
-      const Hop hop = hop_between(g.nodes[a], g.nodes[b], world.walls, reach);
+      const Hop hop = hop_over(g.nodes[a], g.nodes[b], walls, reach);
       if (hop.kind != HopKind::None) g.edges.push_back({uint32_t(a), uint32_t(b), hop});
     }
   }
@@ -264,8 +308,8 @@ HopGraph build_hop_graph(const World &world, const Reach &reach) {
   return g;
 }
 
-std::shared_ptr<const HopGraph> hop_graph(PathCache &cache, const World &world,
-                                          const Reach &reach) {
+std::shared_ptr<const HopGraph> hop_graph(PathCache& cache, const World& world,
+                                          const Reach& reach) {
   // Six cats of up to six sizes, and a spare for a world in flux.
   constexpr size_t kKeptGraphs = 8;
   for (size_t i = cache.graphs.size(); i-- > 0;) {
@@ -277,12 +321,12 @@ std::shared_ptr<const HopGraph> hop_graph(PathCache &cache, const World &world,
   return cache.graphs.back();
 }
 
-PathSearch search_paths(PathCache &cache, const World &world, const Reach &reach, float from_x,
-                        float from_y, const Support &from) {
+PathSearch search_paths(PathCache& cache, const World& world, const Reach& reach, float from_x,
+                        float from_y, const Support& from) {
   PathSearch s;
   s.graph = hop_graph(cache, world, reach);
   s.reach = reach;
-  const HopGraph &graph = *s.graph;
+  const HopGraph& graph = *s.graph;
   s.min_x = world.min_x;
   s.max_x = world.max_x;
   s.from_x = from_x;
@@ -311,9 +355,9 @@ PathSearch search_paths(PathCache &cache, const World &world, const Reach &reach
   return s;
 }
 
-PathStep path_to(const PathSearch &search, float to_x, const Support &to) {
+PathStep path_to(const PathSearch& search, float to_x, const Support& to) {
   if (!search.graph || search.start < 0) return {};
-  const HopGraph &g = *search.graph;
+  const HopGraph& g = *search.graph;
   const int64_t goal = goal_node(g.nodes, to_x, search.from_y, to);
   if (goal < 0) return {};
   if (goal == search.start) return walk_step(to_x);
@@ -324,7 +368,7 @@ PathStep path_to(const PathSearch &search, float to_x, const Support &to) {
   int32_t first = edge;
   uint32_t next = uint32_t(goal);
   while (edge >= 0) {
-    const HopGraph::Edge &e = g.edges[size_t(edge)];
+    const HopGraph::Edge& e = g.edges[size_t(edge)];
     ++hops;
     if (e.hop.kind == HopKind::Climb) ++climbs;
     first = edge;

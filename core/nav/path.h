@@ -67,19 +67,19 @@ struct PathStep {
   int climbs = 0;  // how many of the hops are climbs
 };
 
-std::vector<PathNode> path_nodes(const World &world);
+std::vector<PathNode> path_nodes(const World& world);
 
 // The hop from node a to node b, if one jump or one climb on walls leads there.
-Hop hop_between(const PathNode &a, const PathNode &b, std::span<const Wall> walls,
-                const Reach &reach);
+Hop hop_between(const PathNode& a, const PathNode& b, std::span<const Wall> walls,
+                const Reach& reach);
 
 // The way from a body at (from_x, from_y) on from to the point to_x on to.
 // Where floor spans overlap (stacked monitors), the body starts from the span
 // nearest its height, as its own motion does, and a floor goal is the span
-// containing to_x nearest that height: the floor below the cat. No way from
-// the air.
-PathStep find_path(const World &world, float from_x, float from_y, const Support &from, float to_x,
-                   const Support &to, const Reach &reach);
+// containing to_x below the body (find_floor_under), else the first one. No
+// way from the air.
+PathStep find_path(const World& world, float from_x, float from_y, const Support& from, float to_x,
+                   const Support& to, const Reach& reach);
 
 // Every hop of a world for one reach, in node order.
 struct HopGraph {
@@ -98,7 +98,7 @@ struct HopGraph {
   std::vector<Wall> walls;
 };
 
-HopGraph build_hop_graph(const World &world, const Reach &reach);
+HopGraph build_hop_graph(const World& world, const Reach& reach);
 
 // The graphs of the last few worlds and cat sizes. The host keeps one for all
 // cats, so cats of one size share a graph.
@@ -108,7 +108,7 @@ struct PathCache {
 };
 
 // The graph for this world and reach, built when no kept graph matches.
-std::shared_ptr<const HopGraph> hop_graph(PathCache &cache, const World &world, const Reach &reach);
+std::shared_ptr<const HopGraph> hop_graph(PathCache& cache, const World& world, const Reach& reach);
 
 // One breadth-first search from a body, answering for any goal. It holds its
 // graph, so it stays valid whatever the cache does afterwards.
@@ -124,10 +124,10 @@ struct PathSearch {
   std::vector<uint8_t> reached;
 };
 
-PathSearch search_paths(PathCache &cache, const World &world, const Reach &reach, float from_x,
-                        float from_y, const Support &from);
+PathSearch search_paths(PathCache& cache, const World& world, const Reach& reach, float from_x,
+                        float from_y, const Support& from);
 
 // The same answer find_path gives for this goal.
-PathStep path_to(const PathSearch &search, float to_x, const Support &to);
+PathStep path_to(const PathSearch& search, float to_x, const Support& to);
 
 }  // namespace tavlin

@@ -23,7 +23,7 @@ World one_monitor() { return floors_world({{0.0f, 0.0f, 1000.0f, 800.0f}}); }
 
 TEST(FindPath, JoinsTwoMonitorsOfDifferentHeights) {
   struct Case {
-    const char *name;
+    const char* name;
     float right_bottom;  // the right monitor's floor; the left one's is 800
     float gap;           // between the two work areas
     float scale;
@@ -45,7 +45,7 @@ TEST(FindPath, JoinsTwoMonitorsOfDifferentHeights) {
       // Down: a drop off the left floor's right end.
       {"drop from the higher floor", 900.0f, 0.0f, 1.0f, 994.0f, 1500.0f, StepKind::Jump, 1009.6f},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const float hw = 16.0f * c.scale;
     const float r0 = 1000.0f + c.gap;
@@ -121,7 +121,7 @@ TEST(FindPath, CurtainCarriesOntoAPlatformOverIt) {
 
 TEST(FindPath, TakeOffTolerance) {
   struct Case {
-    const char *name;
+    const char* name;
     float half_width;
     float off;  // the body's distance from the take-off point
     StepKind want;
@@ -135,7 +135,7 @@ TEST(FindPath, TakeOffTolerance) {
       {"hw 4, 2.5 px away jumps", 4.0f, 2.5f, StepKind::Jump},
       {"hw 4, 3.5 px away walks", 4.0f, 3.5f, StepKind::Walk},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     World w = one_monitor();
     w.platforms.push_back({kWindow, 400.0f, 600.0f, 700.0f});
@@ -186,7 +186,7 @@ TEST(FindPath, SideWallBesideAPlatformGivesALeap) {
   World w = one_monitor();
   w.platforms.push_back({PlatformId{43}, 480.0f, 540.0f, 600.0f});
   struct Case {
-    const char *name;
+    const char* name;
     Wall wall;
     HopKind want;
     float want_x;
@@ -214,7 +214,7 @@ TEST(FindPath, SideWallBesideAPlatformGivesALeap) {
        0.0f},
   };
   const Reach r = reach_for(1.0f, 16.0f);
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w.walls = {c.wall};
     const std::vector<PathNode> n = path_nodes(w);
@@ -234,7 +234,7 @@ TEST(FindPath, NoWayWithoutStartOrGoal) {
   w.platforms.push_back({kWindow, 400.0f, 600.0f, 700.0f});
   const Reach r = reach_for(1.0f, 16.0f);
   struct Case {
-    const char *name;
+    const char* name;
     Support from;
     Support to;
     float to_x;
@@ -245,7 +245,7 @@ TEST(FindPath, NoWayWithoutStartOrGoal) {
       {"to a platform that is gone", Support::floor(), Support::on(PlatformId{7}), 500.0f},
       {"to a floor x off every span", Support::floor(), Support::floor(), 1200.0f},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(find_path(w, 500.0f, 800.0f, c.from, c.to_x, c.to, r).kind, StepKind::None);
   }
@@ -271,11 +271,18 @@ TEST(FindPath, StackedMonitorsUseTheFloorUnderTheBody) {
                                   Support::floor(), reach_for(1.0f, 16.0f));
   EXPECT_EQ(down.kind, StepKind::Jump);
   EXPECT_FLOAT_EQ(down.y, 1040.0f);
+  // A window top just under the upper monitor is nearer the upper floor, yet
+  // the way down goes to the floor below it.
+  w.platforms.push_back({PlatformId{43}, 300.0f, 1100.0f, 60.0f});
+  const PathStep off_top = find_path(w, 300.0f + 9.6f, 60.0f, Support::on(PlatformId{43}), 640.0f,
+                                     Support::floor(), reach_for(1.0f, 16.0f));
+  EXPECT_EQ(off_top.kind, StepKind::Jump);
+  EXPECT_FLOAT_EQ(off_top.y, 1040.0f);
 }
 
 // Random desktops: windows with tops, sides and a few curtains over two
 // monitors of different heights, and two hammocks.
-World random_world(Rng &rng) {
+World random_world(Rng& rng) {
   World w = floors_world({{0.0f, 0.0f, 1920.0f, 1040.0f}, {1920.0f, 200.0f, 3200.0f, 1000.0f}});
   const int count = int(rng.next_u64() % 40);
   for (int i = 0; i < count; ++i) {
@@ -299,14 +306,14 @@ World random_world(Rng &rng) {
   return w;
 }
 
-Support random_support(const World &w, Rng &rng) {
+Support random_support(const World& w, Rng& rng) {
   const uint64_t pick = rng.next_u64() % (w.platforms.size() + 2);
   if (pick == 0) return Support::air();
   if (pick == 1) return Support::floor();
   return Support::on(w.platforms[pick - 2].id);
 }
 
-std::string describe(const PathStep &s) {
+std::string describe(const PathStep& s) {
   return std::to_string(int(s.kind)) + " x=" + std::to_string(s.x) + " y=" + std::to_string(s.y) +
          " hops=" + std::to_string(s.hops) + " climbs=" + std::to_string(s.climbs) +
          " wall=" + std::to_string(s.wall.id) + " mode=" + std::to_string(int(s.target.mode)) +
