@@ -2,7 +2,10 @@
 // litter, sleep), resting, moving about and exploring, the toy or the
 // pointer, the other cats, the lost laser dot, and always idling and sitting.
 // Every draw a line needs is taken when its condition holds, also when the
-// weight then drops it, so the draws of the lines after it do not shift.
+// weight then drops it, so the draws of the lines after it do not shift. The
+// sleep length is drawn once, before the first line; a line with several
+// draws takes them in the order its plan lists its values (travel: the place,
+// then running; go_climb: the wall, then climb or scratch).
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +85,7 @@ std::vector<Candidate> list_candidates(MindState& mind, Router& router, Rng& rng
   const bool owner_away = mind.owner_idle > 300.0;
   auto u = [&] { return rng.next_f32(); };
   auto secs = [&](double base, double spread) { return base + spread * double(rng.next_f32()); };
-  auto is_near = [&](float p) { return near(body, p, s); };
+  auto is_near = [&](float p) { return near_on_floor(body, p, s); };
 
   // Sleep: the weight and length every sleeping line shares.
   const bool near_bed = is_near(mind.bed_x);

@@ -30,7 +30,7 @@ bool on_hammock(const BodyView& body) {
   return body.support.kind == SupportKind::Platform && is_hammock(body.support.platform);
 }
 
-bool near(const BodyView& body, float x, float scale) {
+bool near_on_floor(const BodyView& body, float x, float scale) {
   return body.support.kind == SupportKind::Floor && std::fabs(body.x - x) < 14.0f * scale;
 }
 
@@ -208,6 +208,7 @@ std::optional<Plan> chase_goal(Decision& d) {
     g.best_y = body.y;
     g.fresh = true;
   }
+  // The draw is only taken for a goal the cat could still be after.
   if (!(mind.needs.energy > 15.0f) || g.given_up) return std::nullopt;
   if (!(d.u() < 0.9f)) return std::nullopt;
 
@@ -258,7 +259,7 @@ std::optional<Plan> fresh_bowl(Decision& d) {
     return std::nullopt;
   }
   if (!(d.u() < 0.6f + 0.4f * mind.traits.glutton)) return std::nullopt;
-  if (near(d.body, mind.slots.bowl_x, d.s())) {
+  if (near_on_floor(d.body, mind.slots.bowl_x, d.s())) {
     return Plan::timed(PlanKind::Eat, draw_seconds(d.rng, 6.0, 6.0), "eat");
   }
   Plan plan = route_to_x(d.router, mind.slots.bowl_x, true);
@@ -321,6 +322,7 @@ std::optional<Plan> remembered_target(Decision& d) {
       if (!(d.u() >= 0.8f)) climb = ClimbTarget::over((p->x0 + p->x1) * 0.5f, p->id);
     }
   } else if (wall->id != 0 && !(d.u() >= 0.75f)) {
+    // The perch height is drawn before its length.
     const float y = wall->y0 + (12.0f + 28.0f * d.u()) * s;
     climb = ClimbTarget::perch_at(wall->x0, y, draw_seconds(d.rng, 15.0, 75.0));
   }

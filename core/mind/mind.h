@@ -119,7 +119,7 @@ float irritability(const MindState& mind);
 // The body stands on a hammock.
 bool on_hammock(const BodyView& body);
 // The body stands on a floor less than 14 * s from x.
-bool near(const BodyView& body, float x, float scale);
+bool near_on_floor(const BodyView& body, float x, float scale);
 
 // The reach of every path query of the mind: max height 140 * s, max gap
 // 120 * s, margin 0.6 * hw, edge hw.

@@ -156,9 +156,10 @@ TEST(FindPath, TakeOffBeyondTheBodysReachCountsFromWhereItCanStand) {
   const PathStep step =
       find_path(w, 16.0f, 800.0f, Support::floor(), 0.0f, Support::on(kWindow), r);
   EXPECT_EQ(step.kind, StepKind::Jump);
-  const PathStep far = find_path(w, 30.0f, 800.0f, Support::floor(), 0.0f, Support::on(kWindow), r);
-  EXPECT_EQ(far.kind, StepKind::Walk);
-  EXPECT_FLOAT_EQ(far.x, 9.6f);
+  const PathStep away =
+      find_path(w, 30.0f, 800.0f, Support::floor(), 0.0f, Support::on(kWindow), r);
+  EXPECT_EQ(away.kind, StepKind::Walk);
+  EXPECT_FLOAT_EQ(away.x, 9.6f);
 }
 
 TEST(FindPath, NarrowPlatformIsNeverJoinedByJumps) {
