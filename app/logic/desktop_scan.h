@@ -12,18 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/logic/screen_rect.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
-
-// A rectangle in screen pixels: left and top inside, right and bottom outside.
-struct ScreenRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
 
 // One display.
 struct Monitor {

@@ -108,10 +108,10 @@ std::string trace_line(double secs, std::string_view message) {
   return out;
 }
 
-CatPlacement place_cat(size_t index, const std::vector<WorkArea>& monitors,
-                       const WorkArea& cursor_monitor, float scale, Rng& rng) {
+CatPlacement place_cat(size_t index, const std::vector<ScreenRect>& monitors,
+                       const ScreenRect& cursor_monitor, float scale, Rng& rng) {
   CatPlacement p;
-  const WorkArea* area = &cursor_monitor;
+  const ScreenRect* area = &cursor_monitor;
   p.on_cursor_monitor = true;
   if (index > 0 && !monitors.empty()) {
     p.monitor = index % monitors.size();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/logic/screen_rect.h"
 #include "core/base/rng.h"
 #include "core/record/cat.h"
 
@@ -87,13 +88,6 @@ std::string trace_line(double secs, std::string_view message);
 
 // ---- first placement of the cat windows -------------------------------------
 
-struct WorkArea {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
-
 struct CatPlacement {
   size_t monitor = 0;  // index into the monitor list, or the cursor monitor
   bool on_cursor_monitor = false;
@@ -106,7 +100,7 @@ struct CatPlacement {
 // x inside the work area's middle and 80 px (scaled) below its top. Two draws
 // of the general generator per cat: the x, then the view's seed. With no
 // monitors in the list every cat goes to the cursor monitor.
-CatPlacement place_cat(size_t index, const std::vector<WorkArea>& monitors,
-                       const WorkArea& cursor_monitor, float scale, Rng& rng);
+CatPlacement place_cat(size_t index, const std::vector<ScreenRect>& monitors,
+                       const ScreenRect& cursor_monitor, float scale, Rng& rng);
 
 }  // namespace tavlin

@@ -91,14 +91,14 @@ TEST(RunRecords, CrashRecordAndTraceLine) {
 }
 
 TEST(CatPlacement, MonitorsAndDraws) {
-  const WorkArea cursor{0, 0, 1920, 1040};
-  const std::vector<WorkArea> monitors{cursor, {1920, -200, 3200, 800}};
+  const ScreenRect cursor{0, 0, 1920, 1040};
+  const std::vector<ScreenRect> monitors{cursor, {1920, -200, 3200, 800}};
   Rng rng{7};
   Rng expected{7};
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     CatPlacement p = place_cat(i, monitors, cursor, 1.5f, rng);
-    const WorkArea& area = i == 0 ? cursor : monitors[i % 2];
+    const ScreenRect& area = i == 0 ? cursor : monitors[i % 2];
     float r = expected.next_f32();
     uint64_t seed = expected.next_u64();
     EXPECT_EQ(p.on_cursor_monitor, i == 0);
