@@ -75,7 +75,8 @@ std::string dump_number(float v);
 
 // "platform y=400 x=100..700 id=65552\n"
 std::string dump_platform(const Platform& p);
-// "wall side x=..y=.. facing_right=true onto=Some(\"65552\") id=65552\n"
+// "wall side x=700..700 y=300..700 facing_right=false onto=Some(\"65552\") id=65552\n";
+// a monitor edge has id=0, an absent onto reads onto=None.
 std::string dump_wall(const Wall& w);
 // "monitor work (0, 0, 1920, 1040) dpi 96\n"
 std::string dump_monitor(const Monitor& m);
