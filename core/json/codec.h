@@ -175,9 +175,12 @@ Status read(const Value& v, std::pair<A, B>& out) {
   return {};
 }
 
+// An absent value, and a nullable float that is not finite, are written as null.
 template <class T>
 void write(Writer& w, const std::optional<T>& v) {
-  if (v) {
+  bool present = v.has_value();
+  if constexpr (std::is_floating_point_v<T>) present = present && std::isfinite(*v);
+  if (present) {
     write(w, *v);
   } else {
     w.null();
@@ -234,7 +237,7 @@ constexpr size_t min_array_length() {
 }
 
 template <class M>
-void write_field(Writer& w, const M& value, const M& fallback) {
+void write_field(Writer& w, const M& value, [[maybe_unused]] const M& fallback) {
   if constexpr (std::is_floating_point_v<M>) {
     write(w, std::isfinite(value) ? value : fallback);
   } else {
@@ -291,7 +294,7 @@ Status read(const Value& v, T& out) {
 
 template <IsRecord T>
 void write(Writer& w, const T& record) {
-  static const T kDefaults{};
+  [[maybe_unused]] static const T kDefaults{};
   w.begin_object();
   detail::for_each_field(Record<T>::fields, [&](const auto& field, size_t) {
     w.key(field.key);

@@ -34,6 +34,7 @@ TEST(JsonParse, RejectsMalformedDocuments) {
       {"empty", ""},
       {"invalid utf-8 in string", "\"\xff\""},
       {"unterminated", "{\"a\": 1"},
+      {"number beyond f64", "[1e400]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
