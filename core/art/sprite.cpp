@@ -53,6 +53,10 @@ SpriteMetrics sprite_metrics(float size, float build, uint8_t stage, uint8_t fur
   return m;
 }
 
+SpriteMetrics sprite_metrics(const Appearance& look) {
+  return sprite_metrics(look.size, look.build, uint8_t(look.age), uint8_t(look.coat.fur), look.detail);
+}
+
 bool is_opaque(const Sprite& sprite, uint64_t x, uint64_t y) {
   if (x >= sprite.width || y >= sprite.height) return false;
   const uint64_t i = y * sprite.width + x;

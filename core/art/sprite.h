@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/record/cat.h"
+
 namespace tavlin {
 
 // The image handed to the windows: 0xAARRGGBB per pixel, rows from the top;
@@ -36,7 +38,11 @@ struct SpriteMetrics {
   bool young = false;           // drawn as a kitten or junior
 };
 
-// The look as the renderer needs it; stage 0 kitten .. 3 senior, fur 0 short
+// The part sizes of a look as the renderer's copy holds it: its age is the
+// stage to draw and its build the weight-based build.
+SpriteMetrics sprite_metrics(const Appearance& look);
+
+// The same from the plain numbers; stage 0 kitten .. 3 senior, fur 0 short
 // .. 2 long. Out-of-range and NaN values are pulled to the nearest bound (NaN
 // to the lower one), so any input gives a sprite of bounded size.
 SpriteMetrics sprite_metrics(float size, float build, uint8_t stage, uint8_t fur, float detail);

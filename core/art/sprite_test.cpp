@@ -114,6 +114,22 @@ TEST(SpriteMetrics, OutOfRangeLooksArePulledToTheBounds) {
   }
 }
 
+TEST(SpriteMetrics, ReadsTheLook) {
+  Appearance look;
+  look.size = 1.2f;
+  look.build = 1.6f;
+  look.age = Stage::Junior;
+  look.coat.fur = FurLength::Long;
+  look.detail = 1.25f;
+  const SpriteMetrics m = sprite_metrics(look);
+  const SpriteMetrics want = sprite_metrics(1.2f, 1.6f, kJunior, kLong, 1.25f);
+  EXPECT_EQ(m.width, 78u);
+  EXPECT_EQ(m.body_length, want.body_length);
+  EXPECT_EQ(m.leg_thickness, want.leg_thickness);
+  EXPECT_EQ(m.fur, kLong);
+  EXPECT_TRUE(m.young);
+}
+
 TEST(Sprite, OpaqueMeansAnyAlpha) {
   Sprite s;
   s.width = 2;
