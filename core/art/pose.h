@@ -1,0 +1,27 @@
+#pragma once
+// The 33 poses of a cat, painted as region codes with the hints the colouring
+// stage reads. Pose and frame come from the body step; the drawing forces the
+// eyes of some poses (asleep, grooming, falling).
+
+#include <cstdint>
+
+#include "core/art/canvas.h"
+#include "core/art/sprite.h"
+
+namespace tavlin {
+
+// The body step reports its eye state with the same numbers.
+enum class EyeState : uint8_t { Open = 0, Half = 1, Closed = 2 };
+
+inline constexpr uint8_t kPoseCount = 33;
+
+// Animation frames of a pose: 1, 2 or 4, always a power of two.
+uint32_t pose_frame_count(uint8_t pose);
+
+// Paints one pose into the canvas and returns the eye state to draw: the
+// given one, or the one the pose forces. The frame is taken modulo the pose's
+// frame count. A pose outside 0..32 is a programming error; release builds
+// draw nothing for it.
+EyeState draw_pose(LabelCanvas& canvas, const SpriteMetrics& metrics, uint8_t pose, uint32_t frame, EyeState eyes);
+
+}  // namespace tavlin
