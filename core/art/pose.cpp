@@ -778,6 +778,18 @@ void pose_hiss(Painter& p) {
   p.c.nose = Point{hx + hd, hy + 0.08f * hd};
 }
 
+// Lengths no look can give (NaN, infinite, or longer than the sprite is wide
+// and high together) would make every stroke cover the canvas thousands of
+// times over, and an anchor or ground that far off draws nothing visible
+// after a long time; such metrics draw nothing.
+bool drawable(const SpriteMetrics& m) {
+  const float limit = float(m.width) + float(m.height);
+  for (float v : {m.unit, m.body_length, m.body_height, m.head, m.leg, m.leg_thickness, m.ear, m.tail_thickness,
+                  m.detail, m.anchor_x, m.ground_y})
+    if (!(std::fabs(v) <= limit)) return false;
+  return true;
+}
+
 }  // namespace
 
 uint32_t pose_frame_count(uint8_t pose) { return pose < kPoseCount ? kPoses[pose].frames : 1u; }
@@ -787,6 +799,7 @@ EyeState draw_pose(LabelCanvas& canvas, const SpriteMetrics& metrics, uint8_t po
   if (pose >= kPoseCount) return eyes;
   const PoseInfo& info = kPoses[pose];
   const uint32_t f = frame & (info.frames - 1u);
+  if (!drawable(metrics)) return eyes_for(info, f, eyes);
   Painter p(canvas, metrics, f);
   switch (pose) {
     case 0: pose_standing(p, false); break;

@@ -2,7 +2,10 @@
 // codes in false colours, one sheet per look (a plain adult and the extremes
 // of size, build, stage and fur), so the drawings can be checked by eye.
 //
-//   contact_sheet [output folder] [magnification]
+//   contact_sheet [output folder] [magnification] [pose]
+//
+// With a pose number it writes only pose_<n>.png: that pose for every look,
+// one look a row, frames across.
 //
 // Three blocks side by side hold poses 0..10, 11..21 and 22..32, one pose a
 // row (numbered at its left) and frames 0..3 across. Each cell
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/art/pose.h"
 #include "core/art/sprite.h"
@@ -91,49 +95,82 @@ void draw_number(RgbImage& img, uint32_t x, uint32_t y, uint32_t n, uint32_t sca
 
 uint32_t darken(uint32_t c) { return (c >> 1) & 0x7F7F7F; }
 
+struct Layout {
+  uint32_t magnify, cw, ch, gap, bar;
+};
+
+Layout layout_for(const SpriteMetrics& m, uint32_t magnify) {
+  return Layout{magnify, uint32_t(m.width) * magnify, uint32_t(m.height) * magnify, 2 * magnify, 2 * magnify};
+}
+
+// One pose and frame at (x0, y0), with its hints and its eye-state bar.
+void draw_cell(RgbImage& img, const SpriteMetrics& m, const Layout& k, uint8_t pose, uint32_t frame, uint32_t x0,
+               uint32_t y0) {
+  if (frame >= pose_frame_count(pose)) {
+    fill_rect(img, x0, y0, k.cw, k.ch, kUnused);
+    return;
+  }
+  LabelCanvas c = new_label_canvas(m.width, m.height);
+  const EyeState eyes = draw_pose(c, m, pose, frame, EyeState::Open);
+  for (uint32_t y = 0; y < m.height; ++y) {
+    for (uint32_t x = 0; x < m.width; ++x) {
+      uint32_t color = kRegionColor[size_t(label_at(c, int32_t(x), int32_t(y)))];
+      if (inner_at(c, x, y)) color = darken(color);
+      fill_rect(img, x0 + x * k.magnify, y0 + y * k.magnify, k.magnify, k.magnify, color);
+    }
+  }
+  auto mark = [&](Point p, uint32_t color) {
+    if (!(p.x >= 0.0f && p.y >= 0.0f && p.x < float(m.width) && p.y < float(m.height))) return;
+    const uint32_t px = uint32_t(std::floor(p.x * float(k.magnify)));
+    const uint32_t py = uint32_t(std::floor(p.y * float(k.magnify)));
+    const uint32_t half = k.magnify / 2;
+    fill_rect(img, x0 + px - std::min(px, half), y0 + py - std::min(py, half), std::max(1u, half),
+              std::max(1u, half), color);
+  };
+  for (const Point& e : c.eyes) mark(e, kEyeHint);
+  if (c.nose) mark(*c.nose, kNoseHint);
+  fill_rect(img, x0, y0 + k.ch, k.cw, k.bar, kEyeStateColor[size_t(eyes)]);
+}
+
+constexpr uint32_t kLabel = 28;
+
 RgbImage render_sheet(const Look& look, uint32_t magnify) {
   const SpriteMetrics m = sprite_metrics(look.size, look.build, look.stage, look.fur, look.detail);
-  const uint32_t cw = uint32_t(m.width) * magnify;
-  const uint32_t ch = uint32_t(m.height) * magnify;
-  const uint32_t gap = 2 * magnify;
-  const uint32_t label = 14 * 2;
-  const uint32_t bar = 2 * magnify;
-  const uint32_t cell_w = cw + gap;
-  const uint32_t cell_h = ch + bar + gap;
+  const Layout k = layout_for(m, magnify);
+  const uint32_t cell_w = k.cw + k.gap;
+  const uint32_t cell_h = k.ch + k.bar + k.gap;
   constexpr uint32_t kBlocks = 3;
   constexpr uint32_t kRows = (kPoseCount + kBlocks - 1) / kBlocks;
-  const uint32_t block_w = label + 4 * cell_w + gap;
-  RgbImage img = tools::new_rgb_image(kBlocks * block_w, kRows * cell_h + gap, kSheet);
+  const uint32_t block_w = kLabel + 4 * cell_w + k.gap;
+  RgbImage img = tools::new_rgb_image(kBlocks * block_w, kRows * cell_h + k.gap, kSheet);
   for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
     const uint32_t bx = (pose / kRows) * block_w;
-    const uint32_t y0 = gap + (pose % kRows) * cell_h;
-    draw_number(img, bx + 2, y0 + ch / 2, pose, 2);
-    for (uint32_t frame = 0; frame < 4; ++frame) {
-      const uint32_t x0 = bx + label + gap + frame * cell_w;
-      if (frame >= pose_frame_count(pose)) {
-        fill_rect(img, x0, y0, cw, ch, kUnused);
-        continue;
-      }
-      LabelCanvas c = new_label_canvas(m.width, m.height);
-      const EyeState eyes = draw_pose(c, m, pose, frame, EyeState::Open);
-      for (uint32_t y = 0; y < m.height; ++y) {
-        for (uint32_t x = 0; x < m.width; ++x) {
-          uint32_t color = kRegionColor[size_t(label_at(c, int32_t(x), int32_t(y)))];
-          if (inner_at(c, x, y)) color = darken(color);
-          fill_rect(img, x0 + x * magnify, y0 + y * magnify, magnify, magnify, color);
-        }
-      }
-      auto mark = [&](Point p, uint32_t color) {
-        if (!(p.x >= 0.0f && p.y >= 0.0f && p.x < float(m.width) && p.y < float(m.height))) return;
-        const uint32_t px = uint32_t(std::floor(p.x * float(magnify)));
-        const uint32_t py = uint32_t(std::floor(p.y * float(magnify)));
-        fill_rect(img, x0 + px - std::min(px, magnify / 2), y0 + py - std::min(py, magnify / 2), magnify,
-                  magnify, color);
-      };
-      for (const Point& e : c.eyes) mark(e, kEyeHint);
-      if (c.nose) mark(*c.nose, kNoseHint);
-      fill_rect(img, x0, y0 + ch, cw, bar, kEyeStateColor[size_t(eyes)]);
-    }
+    const uint32_t y0 = k.gap + (pose % kRows) * cell_h;
+    draw_number(img, bx + 2, y0 + k.ch / 2, pose, 2);
+    for (uint32_t frame = 0; frame < 4; ++frame)
+      draw_cell(img, m, k, pose, frame, bx + kLabel + k.gap + frame * cell_w, y0);
+  }
+  return img;
+}
+
+// One pose for every look, each look drawn at its own detail.
+RgbImage render_pose(uint8_t pose, uint32_t magnify) {
+  uint32_t width = 0, height = 2 * magnify;
+  std::vector<SpriteMetrics> metrics;
+  for (const Look& look : kLooks) {
+    metrics.push_back(sprite_metrics(look.size, look.build, look.stage, look.fur, look.detail));
+    const Layout k = layout_for(metrics.back(), std::max(1u, magnify / uint32_t(look.detail)));
+    width = std::max(width, kLabel + 4 * (k.cw + k.gap) + k.gap);
+    height += k.ch + k.bar + k.gap;
+  }
+  RgbImage img = tools::new_rgb_image(width, height, kSheet);
+  uint32_t y0 = 2 * magnify;
+  for (size_t i = 0; i < metrics.size(); ++i) {
+    const Layout k = layout_for(metrics[i], std::max(1u, magnify / uint32_t(kLooks[i].detail)));
+    draw_number(img, 2, y0 + k.ch / 2, uint32_t(i), 2);
+    for (uint32_t frame = 0; frame < 4; ++frame)
+      draw_cell(img, metrics[i], k, pose, frame, kLabel + k.gap + frame * (k.cw + k.gap), y0);
+    y0 += k.ch + k.bar + k.gap;
   }
   return img;
 }
@@ -144,6 +181,20 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   const uint32_t magnify = argc > 2 ? uint32_t(std::clamp(std::atoi(argv[2]), 1, 16)) : 4;
   int failures = 0;
+  if (argc > 3) {
+    const int pose = std::atoi(argv[3]);
+    if (pose < 0 || pose >= kPoseCount) {
+      std::fprintf(stderr, "pose must be 0..%d\n", kPoseCount - 1);
+      return 2;
+    }
+    const std::string path = folder + "/pose_" + std::to_string(pose) + ".png";
+    if (!tools::write_png(path, render_pose(uint8_t(pose), magnify))) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s\n", path.c_str());
+    return 0;
+  }
   for (const Look& look : kLooks) {
     const uint32_t k = std::max(1u, magnify / uint32_t(look.detail));
     const std::string path = folder + "/cat_" + look.name + ".png";
