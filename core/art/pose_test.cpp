@@ -277,3 +277,40 @@ TEST(DrawPose, PoseOutOfRangeIsAProgrammingError) {
 
 }  // namespace
 }  // namespace tavlin
+
+namespace tavlin {
+namespace {
+
+#if !defined(_WIN32)
+// A fingerprint of every pose and frame: codes, inner lines and the eye and
+// nose hints. Taken from the Linux build; the Windows math library may round a
+// sine or a power differently and move a pixel, so it is only checked here.
+uint64_t fingerprint(const SpriteMetrics& m) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  auto mix = [&h](uint64_t v) {
+    h ^= v;
+    h *= 0x100000001B3ull;
+  };
+  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+    for (uint32_t frame = 0; frame < pose_frame_count(pose); ++frame) {
+      LabelCanvas c = new_label_canvas(m.width, m.height);
+      draw_pose(c, m, pose, frame, EyeState::Open);
+      for (size_t i = 0; i < c.codes.size(); ++i) mix(uint64_t(c.codes[i]) | uint64_t(c.inner[i]) << 8);
+      for (const Point& e : c.eyes) mix(uint64_t(std::lround(e.x * 64.0f)) << 32 | uint64_t(std::lround(e.y * 64.0f)));
+      if (c.nose) mix(uint64_t(std::lround(c.nose->x * 64.0f)) << 32 | uint64_t(std::lround(c.nose->y * 64.0f)));
+    }
+  }
+  return h;
+}
+
+TEST(DrawPose, DrawingsAreUnchanged) {
+  // When a pose is changed on purpose, look at the contact sheets and take the
+  // new values from the failure message.
+  EXPECT_EQ(fingerprint(sprite_metrics(1.0f, 1.0f, 2, 0, 1.0f)), 5578876497583833310u);
+  EXPECT_EQ(fingerprint(sprite_metrics(1.3f, 1.6f, 2, 2, 1.0f)), 6531716317459652885u);
+  EXPECT_EQ(fingerprint(sprite_metrics(0.7f, 0.7f, 0, 1, 2.0f)), 8658705457802086529u);
+}
+#endif
+
+}  // namespace
+}  // namespace tavlin
