@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds tavlin.exe and starts it under Wine.
+# Installs what is missing, builds tavlin.exe and starts it under Wine: on
+# your X display, or on a private virtual display when there is none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" windows
 exe="$root/build/windows/app/tavlin.exe"
-if [ ! -f "$exe" ]; then
-  echo "The desktop program is not there yet: only the platform-free core is built so far."
-  exit 0
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  fdfile=$(mktemp)
+  exec 3> "$fdfile"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  rm -f "$fdfile"
+  echo "No X display: Tavlin runs on the virtual display $DISPLAY."
+  echo "Take a screenshot with:  DISPLAY=$DISPLAY import -window root tavlin.png"
 fi
-exec "$root/cmake/wine-run.sh" "$exe" "$@"
+echo "Starting Tavlin (quit from its tray menu, or press Ctrl+C here)."
+"$root/cmake/wine-run.sh" "$exe" "$@"

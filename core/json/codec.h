@@ -47,15 +47,23 @@ struct Field {
   M C::*member;
   bool required;
   std::string_view alias;  // a second accepted key, empty for none
+  bool omit_none = false;  // an optional member left out of the output while empty
 };
 
 template <class C, class M>
 constexpr Field<C, M> req(std::string_view key, M C::*member) {
-  return {key, member, true, {}};
+  return {key, member, true, {}, false};
 }
 template <class C, class M>
 constexpr Field<C, M> opt(std::string_view key, M C::*member, std::string_view alias = {}) {
-  return {key, member, false, alias};
+  return {key, member, false, alias, false};
+}
+
+// An optional member whose key is written only while it holds a value.
+template <class C, class M>
+constexpr Field<C, std::optional<M>> opt_omit_none(std::string_view key,
+                                                   std::optional<M> C::*member) {
+  return {key, member, false, {}, true};
 }
 
 template <class T>
@@ -297,8 +305,12 @@ void write(Writer& w, const T& record) {
   [[maybe_unused]] static const T kDefaults{};
   w.begin_object();
   detail::for_each_field(Record<T>::fields, [&](const auto& field, size_t) {
+    const auto& value = record.*(field.member);
+    if constexpr (requires { value.has_value(); }) {
+      if (field.omit_none && !value.has_value()) return;
+    }
     w.key(field.key);
-    detail::write_field(w, record.*(field.member), kDefaults.*(field.member));
+    detail::write_field(w, value, kDefaults.*(field.member));
   });
   w.end_object();
 }

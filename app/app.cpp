@@ -1,0 +1,48 @@
+#include "app/app.h"
+
+#include "app/platform.h"
+
+namespace tavlin {
+
+App::~App() {
+  if (host) DestroyWindow(host);
+}
+
+Slot<App>& app_slot() {
+  // The slot's destructor runs when the UI thread ends and drops any App left.
+  static thread_local Slot<App> slot;
+  return slot;
+}
+
+bool show_message(HWND owner, const std::string& text, bool question) {
+  std::wstring wide = widen(text);
+  UINT flags = question ? MB_YESNO | MB_ICONQUESTION : MB_ICONINFORMATION;
+  return MessageBoxW(owner, wide.c_str(), L"Tavlin", flags) == IDYES;
+}
+
+void show_pending_message(HWND owner) {
+  tavlin::show_pending_message(app_slot(),
+                               [&](const std::string& text) { show_message(owner, text, false); });
+}
+
+namespace {
+
+void register_class(HINSTANCE module, const wchar_t* name, WNDPROC proc, HCURSOR cursor,
+                    HICON icon = nullptr, HBRUSH background = nullptr) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = module;
+  wc.hCursor = cursor;
+  wc.hIcon = icon;
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  RegisterClassW(&wc);
+}
+
+}  // namespace
+
+void register_window_classes(HINSTANCE module) {
+  register_class(module, L"TavlinHost", &host_wnd_proc, nullptr);
+}
+
+}  // namespace tavlin

@@ -1,0 +1,57 @@
+#pragma once
+// The calendar under the user's reminders: a Unix time split into local date
+// and time, the first fire time of a reminder entered in the editor, and the
+// next fire time of a repeating one. Local time is UTC plus one fixed offset
+// that the caller reads at the moment of the call; there is no time-zone
+// database, so a daylight-saving change before the fire time is not seen.
+//
+// All arithmetic is in 64-bit seconds with floor division, so times before
+// 1970 and negative offsets work like any other. Times outside the years
+// 1..9999 and offsets beyond 18 hours come only from a hand-edited save file;
+// they are clamped into that range first so nothing can overflow.
+
+#include <cstdint>
+#include <optional>
+
+#include "core/record/notice.h"
+
+namespace tavlin {
+
+inline constexpr int64_t kSecsPerDay = 86400;
+inline constexpr int64_t kEarliestTime = -62135596800;  // 0001-01-01 00:00:00 UTC
+inline constexpr int64_t kLatestTime = 253402300799;    // 9999-12-31 23:59:59 UTC
+inline constexpr int64_t kMaxUtcOffset = 18 * 3600;
+
+struct LocalTime {
+  int64_t days = 0;     // local day of the time minus local day of the reference (1 = next day)
+  int64_t year = 1970;  // proleptic Gregorian
+  uint32_t day = 1;     // 1..31
+  uint32_t month = 1;   // 1..12
+  uint32_t hour = 0;    // 0..23
+  uint32_t minute = 0;  // 0..59; seconds are dropped
+};
+
+// Day number of a proleptic Gregorian date; 1970-01-01 is day 0.
+int64_t days_from_civil(int64_t year, uint32_t month, uint32_t day);
+
+// Local day number of Unix time t under offset off (local minus UTC, seconds).
+int64_t local_day(int64_t t, int64_t off);
+
+// 0 Monday .. 4 Friday, 5 Saturday, 6 Sunday.
+int weekday(int64_t local_day_number);
+
+// The local date and time of t, with its day difference to ref.
+LocalTime split_local_time(int64_t t, int64_t ref, int64_t off);
+
+// The fire time after an answered reminder: the first time of the rule that is
+// strictly after the later of now and start. None only for Never. Day rules
+// fire on the local hour and minute of start; Hours keeps start's grid.
+std::optional<int64_t> next_occurrence(int64_t start, Repeat repeat, int64_t now, int64_t off);
+
+// The fire time of a reminder set for a local date and time (`when.days` is
+// ignored). Weekdays and Weekends first move to the next day of their kind.
+// A chosen moment that has passed moves on by the rule; a one-off that has
+// passed fires at its hour and minute today, or tomorrow when that is gone too.
+int64_t first_occurrence(const LocalTime& when, Repeat repeat, int64_t now, int64_t off);
+
+}  // namespace tavlin
