@@ -47,6 +47,22 @@ LabelCanvas new_label_canvas(uint64_t width, uint64_t height) {
   return c;
 }
 
+bool is_furred(RegionCode code) {
+  switch (code) {
+    case RegionCode::Body:
+    case RegionCode::FarLeg:
+    case RegionCode::Head:
+    case RegionCode::Ear:
+    case RegionCode::NearLeg:
+    case RegionCode::NearPaw:
+    case RegionCode::Tail:
+    case RegionCode::Muzzle:
+      return true;
+    default:
+      return false;
+  }
+}
+
 RegionCode label_at(const LabelCanvas& canvas, int32_t x, int32_t y) {
   if (!inside(canvas, x, y)) return RegionCode::Empty;
   return canvas.codes[index_of(canvas, x, y)];

@@ -79,6 +79,10 @@ struct LabelCanvas {
 
 LabelCanvas new_label_canvas(uint64_t width, uint64_t height);
 
+// The regions the coat covers (body, legs, paws, head, ears, tail, muzzle):
+// where an inner line can darken the fur.
+bool is_furred(RegionCode code);
+
 // 0 outside the raster.
 RegionCode label_at(const LabelCanvas& canvas, int32_t x, int32_t y);
 // Ignored outside the raster.

@@ -32,10 +32,6 @@ void inner_ear(LabelCanvas& c, Point a, Point b, Point d) {
   triangle(c, shrink(a), shrink(b), shrink(d), RegionCode::InnerEar);
 }
 
-bool is_any(RegionCode code, std::initializer_list<RegionCode> set) {
-  return std::find(set.begin(), set.end(), code) != set.end();
-}
-
 // ---------------------------------------------------------------- stride tables
 
 struct StrideRow {
@@ -155,9 +151,7 @@ void draw_front_leg_lined(LabelCanvas& c, float width, float bottom, float x, fl
                                            int64_t(std::min<uint64_t>(c.height, INT32_MAX)) - 1);
   for (int32_t col : cols) {
     for (int64_t row = row_lo; row <= row_hi; ++row) {
-      if (is_any(label_at(c, col, int32_t(row)), {kBody, RegionCode::FarLeg, kHead, kEar, RegionCode::NearLeg,
-                                                   RegionCode::NearPaw, RegionCode::Tail, RegionCode::Muzzle}))
-        set_inner(c, col, row);
+      if (is_furred(label_at(c, col, int32_t(row)))) set_inner(c, col, row);
     }
   }
 }

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 
 #include "core/art/parts.h"
+#include "core/base/check.h"
 #include "core/base/convert.h"
 
 namespace tavlin {
@@ -283,10 +283,6 @@ void pose_front_sit(Painter& p, bool begging) {
   }
 }
 
-bool is_any(RegionCode code, std::initializer_list<RegionCode> set) {
-  return std::find(set.begin(), set.end(), code) != set.end();
-}
-
 void pose_front_lick(Painter& p) {
   const float t = p.t, L = p.L, H = p.H, hd = p.hd, th = p.th, ax = p.ax, gy = p.gy;
   const float cy = gy - 2.45f * H;
@@ -318,11 +314,9 @@ void pose_front_lick(Painter& p) {
   for (int32_t k = 0; k <= steps; ++k) {
     const float y = steps == 0 ? y0 : y0 + (y1 - y0) * float(k) / float(steps);
     const int32_t row = floor_to<int32_t>(y);
-    const bool on_fur = is_any(label_at(p.c, col, row), {c2, c3, RegionCode::Head, RegionCode::Ear, c7, c8,
-                                                          RegionCode::Tail, RegionCode::Muzzle});
-    const bool beside =
-        is_any(label_at(p.c, left, row), {c2, c3, RegionCode::Head, RegionCode::Muzzle});
-    if (on_fur && beside) set_inner(p.c, col, row);
+    const RegionCode next = label_at(p.c, left, row);
+    const bool beside = next == c2 || next == c3 || next == RegionCode::Head || next == RegionCode::Muzzle;
+    if (is_furred(label_at(p.c, col, row)) && beside) set_inner(p.c, col, row);
   }
 
   const float lx = paw.x + 1.2f * th;
@@ -795,8 +789,7 @@ bool drawable(const SpriteMetrics& m) {
 uint32_t pose_frame_count(uint8_t pose) { return pose < kPoseCount ? kPoses[pose].frames : 1u; }
 
 EyeState draw_pose(LabelCanvas& canvas, const SpriteMetrics& metrics, uint8_t pose, uint32_t frame, EyeState eyes) {
-  assert(pose < kPoseCount && "pose number out of range");
-  if (pose >= kPoseCount) return eyes;
+  TAVLIN_CHECK(pose < kPoseCount, "pose number out of range");
   const PoseInfo& info = kPoses[pose];
   const uint32_t f = frame & (info.frames - 1u);
   if (!drawable(metrics)) return eyes_for(info, f, eyes);

@@ -20,8 +20,8 @@ uint32_t pose_frame_count(uint8_t pose);
 
 // Paints one pose into the canvas and returns the eye state to draw: the
 // given one, or the one the pose forces. The frame is taken modulo the pose's
-// frame count. A pose outside 0..32 is a programming error; release builds
-// draw nothing for it. Metrics with lengths or an anchor no look gives (NaN,
+// frame count. A pose outside 0..32 is a programming error and ends the
+// program through the fatal handler. Metrics with lengths or an anchor no look gives (NaN,
 // infinite, beyond the sprite's width and height together) draw nothing.
 EyeState draw_pose(LabelCanvas& canvas, const SpriteMetrics& metrics, uint8_t pose, uint32_t frame, EyeState eyes);
 

@@ -270,9 +270,12 @@ TEST(DrawPose, ChestHints) {
 }
 
 TEST(DrawPose, PoseOutOfRangeIsAProgrammingError) {
-  LabelCanvas c = new_label_canvas(kAdult.width, kAdult.height);
-  EXPECT_DEBUG_DEATH(draw_pose(c, kAdult, kPoseCount, 0, EyeState::Open), "pose");
   EXPECT_EQ(pose_frame_count(200), 1u);
+#if !defined(_WIN32)
+  // Death tests need fork; under Wine they are not dependable.
+  LabelCanvas c = new_label_canvas(kAdult.width, kAdult.height);
+  EXPECT_DEATH(draw_pose(c, kAdult, kPoseCount, 0, EyeState::Open), "pose number out of range");
+#endif
 }
 
 }  // namespace
