@@ -164,18 +164,18 @@ void rotate_into(LabelCanvas& target, float head_size, float ear_size, const Lab
   }
 
   // The hints turn with the picture: the inverse of the pixel lookup above.
-  auto turn = [&](Point p) {
+  auto turn = [&](CanvasPoint p) {
     const float dx = p.x - pivot_x;
     const float dy = p.y - pivot_y;
-    return Point{pivot_x + (dx * cs + dy * sn), pivot_y + (dy * cs - dx * sn)};
+    return CanvasPoint{pivot_x + (dx * cs + dy * sn), pivot_y + (dy * cs - dx * sn)};
   };
   target.eyes.clear();
-  for (const Point& e : source.eyes) target.eyes.push_back(turn(e));
+  for (const CanvasPoint& e : source.eyes) target.eyes.push_back(turn(e));
   target.nose.reset();
   if (source.nose) target.nose = turn(*source.nose);
   target.face.reset();
   if (source.face) {
-    const Point c = turn({source.face->x, source.face->y});
+    const CanvasPoint c = turn({source.face->x, source.face->y});
     target.face = FaceHint{c.x, c.y, source.face->radius};
   }
   target.head = HeadHint{pivot_x, pivot_y, head_size};

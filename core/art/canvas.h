@@ -28,7 +28,7 @@ enum class RegionCode : uint8_t {
   Mouth = 14,    // open mouth
 };
 
-struct Point {
+struct CanvasPoint {
   float x = 0.0f;
   float y = 0.0f;
 };
@@ -56,7 +56,7 @@ struct HeadHint {
 
 // The chest point of the bib and locket markings; lying and climbing poses
 // mark it hidden so those markings are left out.
-enum class ChestKind : uint8_t { Absent, Hidden, Point };
+enum class ChestKind : uint8_t { Absent, Hidden, Visible };
 
 struct ChestHint {
   ChestKind kind = ChestKind::Absent;
@@ -69,10 +69,10 @@ struct LabelCanvas {
   uint64_t height = 0;
   std::vector<RegionCode> codes;  // row-major
   std::vector<uint8_t> inner;     // 1: darkened as an inner line when coloured
-  std::vector<Point> eyes;        // centres of the visible eyes
+  std::vector<CanvasPoint> eyes;  // centres of the visible eyes
   std::optional<FaceHint> face;
   Ellipse body;
-  std::optional<Point> nose;
+  std::optional<CanvasPoint> nose;
   ChestHint chest;
   HeadHint head;
 };

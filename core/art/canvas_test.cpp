@@ -146,14 +146,14 @@ TEST(RotateInto, TurnsPixelsAndHintsTogether) {
   LabelCanvas source = new_label_canvas(16, 16);
   set_label(source, 11, 8, RegionCode::Eye);  // three pixels right of the pivot
   source.eyes = {{11.5f, 8.5f}};
-  source.nose = Point{11.5f, 8.5f};
+  source.nose = CanvasPoint{11.5f, 8.5f};
   source.face = FaceHint{10.5f, 8.5f, 2.0f};
 
   struct Case {
     const char* name;
     float angle;
     int32_t x, y;  // where the source pixel lands
-    Point eye;
+    CanvasPoint eye;
   };
   const float half_turn = 3.14159265f / 2.0f;
   const Case cases[] = {
@@ -189,7 +189,7 @@ TEST(RotateInto, AbsentHintsStayAbsentAndTheReachIsCut) {
   set_label(source, 20, 20, RegionCode::Head);
   set_label(source, 39, 20, RegionCode::Head);  // beyond 1.6 * 2 + 1 + 2 = 6 px from the pivot
   LabelCanvas target = new_label_canvas(40, 40);
-  target.nose = Point{1.0f, 1.0f};
+  target.nose = CanvasPoint{1.0f, 1.0f};
   rotate_into(target, 2.0f, 1.0f, source, 20.5f, 20.5f, 0.0f);
   EXPECT_EQ(label_at(target, 20, 20), RegionCode::Head);
   EXPECT_EQ(label_at(target, 39, 20), RegionCode::Empty);

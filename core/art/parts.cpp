@@ -16,19 +16,19 @@ constexpr RegionCode kEar = RegionCode::Ear;
 
 float lerp(float a, float b, float k) { return a + (b - a) * k; }
 
-void stroke(LabelCanvas& c, Point a, Point b, float w0, float w1, RegionCode code) {
+void stroke(LabelCanvas& c, CanvasPoint a, CanvasPoint b, float w0, float w1, RegionCode code) {
   draw_stroke(c, a.x, a.y, b.x, b.y, w0, w1, code);
 }
 
-void triangle(LabelCanvas& c, Point a, Point b, Point d, RegionCode code) {
+void triangle(LabelCanvas& c, CanvasPoint a, CanvasPoint b, CanvasPoint d, RegionCode code) {
   fill_triangle(c, a.x, a.y, b.x, b.y, d.x, d.y, code);
 }
 
 // The inner ear: the ear shrunk to 0.45 about its centroid, a little higher.
-void inner_ear(LabelCanvas& c, Point a, Point b, Point d) {
+void inner_ear(LabelCanvas& c, CanvasPoint a, CanvasPoint b, CanvasPoint d) {
   const float gx = (a.x + b.x + d.x) / 3.0f;
   const float gy = (a.y + b.y + d.y) / 3.0f;
-  auto shrink = [&](Point p) { return Point{gx + 0.45f * (p.x - gx), gy + 0.45f * (p.y - gy) - 0.3f}; };
+  auto shrink = [&](CanvasPoint p) { return CanvasPoint{gx + 0.45f * (p.x - gx), gy + 0.45f * (p.y - gy) - 0.3f}; };
   triangle(c, shrink(a), shrink(b), shrink(d), RegionCode::InnerEar);
 }
 
@@ -69,23 +69,23 @@ StrideLayout gallop_layout(uint32_t frame) { return layout_from(kGallopStride[fr
 
 // ---------------------------------------------------------------- legs and paws
 
-void draw_paw(LabelCanvas& c, const SpriteMetrics& m, Point p0, Point p1, RegionCode code) {
+void draw_paw(LabelCanvas& c, const SpriteMetrics& m, CanvasPoint p0, CanvasPoint p1, RegionCode code) {
   const float t = m.unit, th = m.leg_thickness;
   stroke(c, p0, p1, 1.15f * th, th, code);
   const RegionCode paw = code == RegionCode::FarLeg ? RegionCode::FarLeg : RegionCode::NearPaw;
   fill_ellipse(c, p1.x + 0.4f * t, p1.y - 0.4f * th, 0.7f * th, 0.45f * th, paw);
 }
 
-void draw_front_leg(LabelCanvas& c, const SpriteMetrics& m, Point p0, Point p1, RegionCode code) {
+void draw_front_leg(LabelCanvas& c, const SpriteMetrics& m, CanvasPoint p0, CanvasPoint p1, RegionCode code) {
   const float th = m.leg_thickness;
-  const Point elbow{p0.x + 0.4f * (p1.x - p0.x), p0.y + 0.4f * (p1.y - p0.y)};
+  const CanvasPoint elbow{p0.x + 0.4f * (p1.x - p0.x), p0.y + 0.4f * (p1.y - p0.y)};
   stroke(c, p0, elbow, 2.1f * th, 1.1f * th, code);
   draw_paw(c, m, elbow, p1, code);
 }
 
-void draw_hind_leg(LabelCanvas& c, const SpriteMetrics& m, Point p0, Point p1, RegionCode code) {
+void draw_hind_leg(LabelCanvas& c, const SpriteMetrics& m, CanvasPoint p0, CanvasPoint p1, RegionCode code) {
   const float t = m.unit, th = m.leg_thickness, lg = m.leg;
-  const Point knee{p1.x - 1.3f * t, p1.y - 0.4f * lg};
+  const CanvasPoint knee{p1.x - 1.3f * t, p1.y - 0.4f * lg};
   stroke(c, p0, knee, 2.6f * th, 0.95f * th, code);
   stroke(c, knee, p1, 0.95f * th, 0.9f * th, code);
   const RegionCode paw = code == RegionCode::FarLeg ? RegionCode::FarLeg : RegionCode::NearPaw;
@@ -94,11 +94,11 @@ void draw_hind_leg(LabelCanvas& c, const SpriteMetrics& m, Point p0, Point p1, R
 
 // ---------------------------------------------------------------- tail
 
-void draw_tail(LabelCanvas& c, Point p0, Point ctrl, Point p2, float w0, float w1, RegionCode code) {
+void draw_tail(LabelCanvas& c, CanvasPoint p0, CanvasPoint ctrl, CanvasPoint p2, float w0, float w1, RegionCode code) {
   constexpr int kSteps = 24;
   auto at = [&](float s) {
     const float u = 1.0f - s;
-    return Point{u * u * p0.x + 2.0f * u * s * ctrl.x + s * s * p2.x,
+    return CanvasPoint{u * u * p0.x + 2.0f * u * s * ctrl.x + s * s * p2.x,
                  u * u * p0.y + 2.0f * u * s * ctrl.y + s * s * p2.y};
   };
   for (int i = 1; i <= kSteps; ++i) {
@@ -113,30 +113,30 @@ void draw_tail(LabelCanvas& c, Point p0, Point ctrl, Point p2, float w0, float w
 void draw_body(LabelCanvas& c, float x, float y, float length, float height) {
   const float k = 1.22f * height;
   const float yb = y + 0.7f * (k - height);
-  const Point rear{x - 0.55f * length, yb - 0.06f * k};
-  const Point front{x + 0.43f * length, yb + 0.08f * k};
+  const CanvasPoint rear{x - 0.55f * length, yb - 0.06f * k};
+  const CanvasPoint front{x + 0.43f * length, yb + 0.08f * k};
   fill_ellipse(c, rear.x, rear.y, 0.46f * length, 0.92f * k, kBody);
   fill_ellipse(c, front.x, front.y, 0.5f * length, 1.02f * k, kBody);
   stroke(c, rear, front, 1.7f * k, 1.85f * k, kBody);
   c.body = Ellipse{x, yb, length, k};
 }
 
-Point draw_sit_body(LabelCanvas& c, const SpriteMetrics& m) {
+CanvasPoint draw_sit_body(LabelCanvas& c, const SpriteMetrics& m) {
   const float ax = m.anchor_x, gy = m.ground_y, L = m.body_length, H = m.body_height;
   fill_ellipse(c, ax - 0.26f * L, gy - 1.25f * H, 0.5f * L, 1.3f * H, kBody);
   stroke(c, {ax - 0.18f * L, gy - 1.3f * H}, {ax + 0.22f * L, gy - 2.95f * H}, 2.4f * H, 1.9f * H, kBody);
-  const Point chest{ax + 0.22f * L, gy - 2.75f * H};
+  const CanvasPoint chest{ax + 0.22f * L, gy - 2.75f * H};
   fill_ellipse(c, chest.x, chest.y, 0.3f * L, 1.2f * H, kBody);
   c.body = Ellipse{chest.x, chest.y, 0.3f * L, 1.2f * H};
   return chest;
 }
 
-Point draw_front_sit_body(LabelCanvas& c, const SpriteMetrics& m) {
+CanvasPoint draw_front_sit_body(LabelCanvas& c, const SpriteMetrics& m) {
   const float ax = m.anchor_x, gy = m.ground_y, L = m.body_length, H = m.body_height;
   fill_ellipse(c, ax - 0.3f * L, gy - 0.6f * H, 0.36f * L, 0.65f * H, kBody);
   fill_ellipse(c, ax + 0.3f * L, gy - 0.6f * H, 0.36f * L, 0.65f * H, kBody);
   fill_ellipse(c, ax, gy - 1.2f * H, 0.55f * L, 1.2f * H, kBody);
-  const Point chest{ax, gy - 2.45f * H};
+  const CanvasPoint chest{ax, gy - 2.45f * H};
   fill_ellipse(c, chest.x, chest.y, 0.4f * L, 1.35f * H, kBody);
   c.body = Ellipse{chest.x, chest.y, 0.4f * L, 1.35f * H};
   return chest;
@@ -169,9 +169,9 @@ void draw_side_head(LabelCanvas& c, const SpriteMetrics& m, float x, float y, fl
            {lerp(x - 0.1f * hd, x - 0.05f * hd, h), lerp(y - 0.8f * hd, y - 0.95f * hd, h)},
            {lerp(x - 0.75f * hd - q, x - (0.7f * D + 1.2f) * hd, h), lerp(y - hd - F, y - (0.15f * D + 1.0f) * hd, h)},
            kEar);
-  const Point n0{lerp(x - 0.05f * hd, x - 0.1f * hd, h), lerp(y - 0.85f * hd, y - 0.95f * hd, h)};
-  const Point n1{lerp(x + 0.85f * hd, x + 0.5f * hd, h), lerp(y - 0.45f * hd, y - 0.75f * hd, h)};
-  const Point n2{lerp(x + 0.42f * hd - q, x - (0.6f * D + 0.7f) * hd, h),
+  const CanvasPoint n0{lerp(x - 0.05f * hd, x - 0.1f * hd, h), lerp(y - 0.85f * hd, y - 0.95f * hd, h)};
+  const CanvasPoint n1{lerp(x + 0.85f * hd, x + 0.5f * hd, h), lerp(y - 0.45f * hd, y - 0.75f * hd, h)};
+  const CanvasPoint n2{lerp(x + 0.42f * hd - q, x - (0.6f * D + 0.7f) * hd, h),
                  lerp(y - hd - 0.95f * F, y - (0.35f * D + 1.15f) * hd, h)};
   // As the face turns to the viewer the near ear comes in front of the skull.
   if (h < 0.5f) triangle(c, n0, n1, n2, kEar);
@@ -198,7 +198,7 @@ void draw_side_head(LabelCanvas& c, const SpriteMetrics& m, float x, float y, fl
   c.head = HeadHint{x, y, hd};
   c.face = FaceHint{x + 0.55f * hd, y + 0.2f * hd, 0.8f * hd};
   c.eyes = {{x + 0.36f * hd, y - 0.12f * hd}};
-  c.nose = Point{x + 1.05f * hd, y + 0.18f * hd};
+  c.nose = CanvasPoint{x + 1.05f * hd, y + 0.18f * hd};
 }
 
 namespace {
@@ -207,9 +207,9 @@ namespace {
 void front_ears(LabelCanvas& c, const SpriteMetrics& m, float x, float y, bool inner) {
   const float hd = m.head, er = m.ear;
   for (float s : {-1.0f, 1.0f}) {
-    const Point a{x + 1.2f * s * hd, y - 0.3f * hd};
-    const Point b{x + 0.15f * s * hd, y - 0.8f * hd};
-    const Point d{x + s * hd, y - hd - er};
+    const CanvasPoint a{x + 1.2f * s * hd, y - 0.3f * hd};
+    const CanvasPoint b{x + 0.15f * s * hd, y - 0.8f * hd};
+    const CanvasPoint d{x + s * hd, y - hd - er};
     triangle(c, a, b, d, kEar);
     if (inner && er > 2.4f) inner_ear(c, a, b, d);
   }
@@ -246,7 +246,7 @@ void draw_front_head(LabelCanvas& c, const SpriteMetrics& m, float x, float y, f
   const float F = 0.5f * hd * (1.0f - 0.35f * std::fabs(look));
   const float ey = y - 0.08f * hd + drop * hd;
   c.eyes = {{x + look * hd - F - 0.3f * d, ey}, {x + look * hd + F - 0.3f * d, ey}};
-  c.nose = Point{x + look * hd + 0.6f * d, y + 0.3f * hd + drop * hd};
+  c.nose = CanvasPoint{x + look * hd + 0.6f * d, y + 0.3f * hd + drop * hd};
 }
 
 void draw_back_head(LabelCanvas& c, const SpriteMetrics& m, float x, float y) {
@@ -277,16 +277,16 @@ void draw_head_mirrored(LabelCanvas& c, const SpriteMetrics& m, float x, float y
       set_label(c, ti, tj, code);
     }
   }
-  auto flip = [&](Point p) {
-    return Point{mirror_x ? 2.0f * x - p.x : p.x, mirror_y ? 2.0f * y - p.y : p.y};
+  auto flip = [&](CanvasPoint p) {
+    return CanvasPoint{mirror_x ? 2.0f * x - p.x : p.x, mirror_y ? 2.0f * y - p.y : p.y};
   };
   c.eyes.clear();
-  for (const Point& e : scratch.eyes) c.eyes.push_back(flip(e));
+  for (const CanvasPoint& e : scratch.eyes) c.eyes.push_back(flip(e));
   c.nose.reset();
   if (scratch.nose) c.nose = flip(*scratch.nose);
   c.face.reset();
   if (scratch.face) {
-    const Point f = flip({scratch.face->x, scratch.face->y});
+    const CanvasPoint f = flip({scratch.face->x, scratch.face->y});
     c.face = FaceHint{f.x, f.y, scratch.face->radius};
   }
   c.head = HeadHint{x, y, m.head};
@@ -303,14 +303,14 @@ void draw_lines(LabelCanvas& c, const SpriteMetrics& m, std::span<const EffortLi
 
 // ---------------------------------------------------------------- stride body
 
-Point draw_stride_body(LabelCanvas& c, const SpriteMetrics& m, const StrideLayout& k, bool tail,
+CanvasPoint draw_stride_body(LabelCanvas& c, const SpriteMetrics& m, const StrideLayout& k, bool tail,
                        float tail_lift, bool head) {
   const float t = m.unit, L = m.body_length, H = m.body_height, hd = m.head, lg = m.leg, tt = m.tail_thickness;
   const float ax = m.anchor_x, gy = m.ground_y;
   const float len = L * k.stretch;
   const float o = gy - 0.95f * lg - 0.55f * H - k.bob * t;
-  const Point r{ax - 0.55f * len, o + k.rear * t};
-  const Point w{ax + 0.48f * len, o + k.front * t};
+  const CanvasPoint r{ax - 0.55f * len, o + k.rear * t};
+  const CanvasPoint w{ax + 0.48f * len, o + k.front * t};
 
   draw_hind_leg(c, m, {r.x + t, r.y}, {r.x + t + k.far_hind.x * t, gy - k.far_hind.lift * t}, RegionCode::FarLeg);
   draw_paw(c, m, {w.x + t, w.y}, {w.x + t + k.far_front.x * t, gy - k.far_front.lift * t}, RegionCode::FarLeg);

@@ -46,19 +46,19 @@ StrideLayout gallop_layout(uint32_t frame);
 
 // A leg segment p0 -> p1 ending in a paw; code FarLeg gives a far paw, any
 // other a near paw.
-void draw_paw(LabelCanvas& c, const SpriteMetrics& m, Point p0, Point p1, RegionCode code);
+void draw_paw(LabelCanvas& c, const SpriteMetrics& m, CanvasPoint p0, CanvasPoint p1, RegionCode code);
 // A front leg bent at the elbow, 0.4 of the way down.
-void draw_front_leg(LabelCanvas& c, const SpriteMetrics& m, Point p0, Point p1, RegionCode code);
+void draw_front_leg(LabelCanvas& c, const SpriteMetrics& m, CanvasPoint p0, CanvasPoint p1, RegionCode code);
 // A hind leg with its knee above and behind the paw.
-void draw_hind_leg(LabelCanvas& c, const SpriteMetrics& m, Point p0, Point p1, RegionCode code);
+void draw_hind_leg(LabelCanvas& c, const SpriteMetrics& m, CanvasPoint p0, CanvasPoint p1, RegionCode code);
 // A quadratic curve p0 -> p2 pulled toward ctrl, its width going w0 -> w1.
-void draw_tail(LabelCanvas& c, Point p0, Point ctrl, Point p2, float w0, float w1, RegionCode code);
+void draw_tail(LabelCanvas& c, CanvasPoint p0, CanvasPoint ctrl, CanvasPoint p2, float w0, float w1, RegionCode code);
 // The side body: rear and front ellipses joined, centred on (x, y).
 void draw_body(LabelCanvas& c, float x, float y, float length, float height);
 // The upright torso of a cat sitting in profile; returns the chest centre.
-Point draw_sit_body(LabelCanvas& c, const SpriteMetrics& m);
+CanvasPoint draw_sit_body(LabelCanvas& c, const SpriteMetrics& m);
 // Haunches, belly and chest of a cat sitting seen from the front; returns the chest centre.
-Point draw_front_sit_body(LabelCanvas& c, const SpriteMetrics& m);
+CanvasPoint draw_front_sit_body(LabelCanvas& c, const SpriteMetrics& m);
 // A straight front leg seen from the front, with dark lines where it lies over the chest.
 void draw_front_leg_lined(LabelCanvas& c, float width, float bottom, float x, float top);
 // A head in profile; turn 0 is pure profile, toward 1 it turns to the viewer.
@@ -75,7 +75,7 @@ void draw_head_mirrored(LabelCanvas& c, const SpriteMetrics& m, float x, float y
 void draw_lines(LabelCanvas& c, const SpriteMetrics& m, std::span<const EffortLine> lines);
 // The stretched body with four legs after the layout, optionally the tail
 // (raised by tail_lift) and the head; returns the head centre.
-Point draw_stride_body(LabelCanvas& c, const SpriteMetrics& m, const StrideLayout& layout, bool tail,
+CanvasPoint draw_stride_body(LabelCanvas& c, const SpriteMetrics& m, const StrideLayout& layout, bool tail,
                        float tail_lift, bool head);
 
 }  // namespace tavlin

@@ -155,7 +155,7 @@ TEST(Legs, PawCodeFollowsTheSide) {
     SCOPED_TRACE(c.name);
     for (int drawer = 0; drawer < 3; ++drawer) {
       LabelCanvas canvas = new_label_canvas(52, 38);
-      const Point top{20.0f, 20.0f}, foot{22.0f, 38.0f};
+      const CanvasPoint top{20.0f, 20.0f}, foot{22.0f, 38.0f};
       if (drawer == 0) draw_paw(canvas, kAdult, top, foot, c.leg);
       if (drawer == 1) draw_front_leg(canvas, kAdult, top, foot, c.leg);
       if (drawer == 2) draw_hind_leg(canvas, kAdult, top, foot, c.leg);
@@ -222,7 +222,7 @@ TEST(StrideBody, ClimbingStepsAreScaledGallopStepsAreNot) {
 
 TEST(StrideBody, ReturnsTheHeadCentre) {
   LabelCanvas c = new_label_canvas(52, 38);
-  const Point head = draw_stride_body(c, kAdult, gallop_layout(1), true, 0.0f, true);
+  const CanvasPoint head = draw_stride_body(c, kAdult, gallop_layout(1), true, 0.0f, true);
   EXPECT_EQ(c.head.x, head.x);
   EXPECT_EQ(c.head.y, head.y);
   LabelCanvas headless = new_label_canvas(52, 38);

@@ -19,57 +19,57 @@ namespace {
 
 // ---------------------------------------------------------------- pose table
 
-enum class Eyes : uint8_t { FromBody, Open, Half, Closed, ClosedOnFrame1, None };
+enum class EyeRule : uint8_t { FromBody, Open, Half, Closed, ClosedOnFrame1, None };
 
 struct PoseInfo {
   uint8_t frames;
-  Eyes eyes;
+  EyeRule eyes;
 };
 
-constexpr std::array<PoseInfo, kPoseCount> kPoses = {{
-    {1, Eyes::FromBody},        // 0 standing
-    {4, Eyes::FromBody},        // 1 walking
-    {4, Eyes::FromBody},        // 2 running
-    {2, Eyes::FromBody},        // 3 sitting in profile
-    {2, Eyes::Closed},          // 4 sitting, licking a raised paw
-    {2, Eyes::FromBody},        // 5 loaf
-    {2, Eyes::Closed},          // 6 curled up asleep
-    {2, Eyes::Half},            // 7 stretching
-    {2, Eyes::Open},            // 8 falling, legs spread
-    {2, Eyes::Open},            // 9 hanging from the scruff
-    {2, Eyes::ClosedOnFrame1},  // 10 head down at a bowl
-    {2, Eyes::FromBody},        // 11 sitting, seen from the front
-    {4, Eyes::FromBody},        // 12 climbing up
-    {4, Eyes::None},            // 13 climbing, seen from behind
-    {1, Eyes::Open},            // 14 crouched to jump up
-    {1, Eyes::None},            // 15 sitting, seen from behind
-    {4, Eyes::FromBody},        // 16 reaching up on the hind legs
-    {2, Eyes::Half},            // 17 scratching a post
-    {1, Eyes::Closed},          // 18 yawning
-    {2, Eyes::Closed},          // 19 front sit, licking a raised paw
-    {2, Eyes::Closed},          // 20 lying, grooming the flank
-    {2, Eyes::FromBody},        // 21 crouching
-    {2, Eyes::Open},            // 22 falling, paws up
-    {2, Eyes::FromBody},        // 23 begging
-    {2, Eyes::FromBody},        // 24 hunting crouch
-    {2, Eyes::FromBody},        // 25 sitting, swatting
-    {2, Eyes::Open},            // 26 on the back, pedalling
-    {2, Eyes::FromBody},        // 27 hissing
-    {4, Eyes::FromBody},        // 28 sneaking
-    {4, Eyes::FromBody},        // 29 galloping
-    {2, Eyes::FromBody},        // 30 pulling up onto a ledge
-    {2, Eyes::None},            // 31 hanging from a ledge
-    {2, Eyes::Closed},          // 32 asleep on a platform edge
+constexpr std::array<PoseInfo, kDrawnPoseCount> kPoses = {{
+    {1, EyeRule::FromBody},        // 0 standing
+    {4, EyeRule::FromBody},        // 1 walking
+    {4, EyeRule::FromBody},        // 2 running
+    {2, EyeRule::FromBody},        // 3 sitting in profile
+    {2, EyeRule::Closed},          // 4 sitting, licking a raised paw
+    {2, EyeRule::FromBody},        // 5 loaf
+    {2, EyeRule::Closed},          // 6 curled up asleep
+    {2, EyeRule::Half},            // 7 stretching
+    {2, EyeRule::Open},            // 8 falling, legs spread
+    {2, EyeRule::Open},            // 9 hanging from the scruff
+    {2, EyeRule::ClosedOnFrame1},  // 10 head down at a bowl
+    {2, EyeRule::FromBody},        // 11 sitting, seen from the front
+    {4, EyeRule::FromBody},        // 12 climbing up
+    {4, EyeRule::None},            // 13 climbing, seen from behind
+    {1, EyeRule::Open},            // 14 crouched to jump up
+    {1, EyeRule::None},            // 15 sitting, seen from behind
+    {4, EyeRule::FromBody},        // 16 reaching up on the hind legs
+    {2, EyeRule::Half},            // 17 scratching a post
+    {1, EyeRule::Closed},          // 18 yawning
+    {2, EyeRule::Closed},          // 19 front sit, licking a raised paw
+    {2, EyeRule::Closed},          // 20 lying, grooming the flank
+    {2, EyeRule::FromBody},        // 21 crouching
+    {2, EyeRule::Open},            // 22 falling, paws up
+    {2, EyeRule::FromBody},        // 23 begging
+    {2, EyeRule::FromBody},        // 24 hunting crouch
+    {2, EyeRule::FromBody},        // 25 sitting, swatting
+    {2, EyeRule::Open},            // 26 on the back, pedalling
+    {2, EyeRule::FromBody},        // 27 hissing
+    {4, EyeRule::FromBody},        // 28 sneaking
+    {4, EyeRule::FromBody},        // 29 galloping
+    {2, EyeRule::FromBody},        // 30 pulling up onto a ledge
+    {2, EyeRule::None},            // 31 hanging from a ledge
+    {2, EyeRule::Closed},          // 32 asleep on a platform edge
 }};
 
 EyeState eyes_for(const PoseInfo& info, uint32_t frame, EyeState given) {
   switch (info.eyes) {
-    case Eyes::Open: return EyeState::Open;
-    case Eyes::Half: return EyeState::Half;
-    case Eyes::Closed: return EyeState::Closed;
-    case Eyes::ClosedOnFrame1: return frame == 1 ? EyeState::Closed : given;
-    case Eyes::FromBody:
-    case Eyes::None: break;
+    case EyeRule::Open: return EyeState::Open;
+    case EyeRule::Half: return EyeState::Half;
+    case EyeRule::Closed: return EyeState::Closed;
+    case EyeRule::ClosedOnFrame1: return frame == 1 ? EyeState::Closed : given;
+    case EyeRule::FromBody:
+    case EyeRule::None: break;
   }
   return given;
 }
@@ -97,29 +97,29 @@ struct Painter {
         tt(metrics.tail_thickness), gy(metrics.ground_y), ax(metrics.anchor_x), d(metrics.detail),
         odd((frame & 1u) != 0), o1(odd ? 1.2f * metrics.unit : 0.0f) {}
 
-  void stroke(Point a, Point b, float w0, float w1, RegionCode code) {
+  void stroke(CanvasPoint a, CanvasPoint b, float w0, float w1, RegionCode code) {
     draw_stroke(c, a.x, a.y, b.x, b.y, w0, w1, code);
   }
   void ellipse(float x, float y, float rx, float ry, RegionCode code) { fill_ellipse(c, x, y, rx, ry, code); }
-  void ellipse(Point p, float rx, float ry, RegionCode code) { fill_ellipse(c, p.x, p.y, rx, ry, code); }
+  void ellipse(CanvasPoint p, float rx, float ry, RegionCode code) { fill_ellipse(c, p.x, p.y, rx, ry, code); }
   // An ellipse that is also the body hint.
   void body_ellipse(float x, float y, float rx, float ry) {
     fill_ellipse(c, x, y, rx, ry, c2);
     c.body = Ellipse{x, y, rx, ry};
   }
-  void triangle(Point a, Point b, Point e, RegionCode code) { fill_triangle(c, a.x, a.y, b.x, b.y, e.x, e.y, code); }
-  void tail(Point p0, Point ctrl, Point p2) { draw_tail(c, p0, ctrl, p2, tt, 0.8f * tt, RegionCode::Tail); }
-  void hind(Point a, Point b, RegionCode code) { draw_hind_leg(c, m, a, b, code); }
-  void front(Point a, Point b, RegionCode code) { draw_front_leg(c, m, a, b, code); }
-  void paw(Point a, Point b, RegionCode code) { draw_paw(c, m, a, b, code); }
+  void triangle(CanvasPoint a, CanvasPoint b, CanvasPoint e, RegionCode code) { fill_triangle(c, a.x, a.y, b.x, b.y, e.x, e.y, code); }
+  void tail(CanvasPoint p0, CanvasPoint ctrl, CanvasPoint p2) { draw_tail(c, p0, ctrl, p2, tt, 0.8f * tt, RegionCode::Tail); }
+  void hind(CanvasPoint a, CanvasPoint b, RegionCode code) { draw_hind_leg(c, m, a, b, code); }
+  void front(CanvasPoint a, CanvasPoint b, RegionCode code) { draw_front_leg(c, m, a, b, code); }
+  void paw(CanvasPoint a, CanvasPoint b, RegionCode code) { draw_paw(c, m, a, b, code); }
   // A straight leg stroke, then a paw on from its end.
-  void leg(Point a, Point knee, Point end, float w0, float w1, RegionCode code) {
+  void leg(CanvasPoint a, CanvasPoint knee, CanvasPoint end, float w0, float w1, RegionCode code) {
     stroke(a, knee, w0, w1, code);
     paw(knee, end, code);
   }
-  void neck(Point a, Point b) { stroke(a, b, 1.15f * hd, 0.95f * hd, c2); }
+  void neck(CanvasPoint a, CanvasPoint b) { stroke(a, b, 1.15f * hd, 0.95f * hd, c2); }
   void side_head(float x, float y, float turn) { draw_side_head(c, m, x, y, turn); }
-  void chest_at(float x, float y) { c.chest = ChestHint{ChestKind::Point, x, y}; }
+  void chest_at(float x, float y) { c.chest = ChestHint{ChestKind::Visible, x, y}; }
   void chest_hidden() { c.chest = ChestHint{ChestKind::Hidden, 0.0f, 0.0f}; }
 };
 
@@ -223,7 +223,7 @@ void pose_sit_lick(Painter& p) {
   const float hx = ax + 0.36f * L;
   float hy = gy - 4.0f * H - 0.55f * hd;
   if (p.f == 1) hy = hy + 0.8f * t;
-  const Point paw{hx + 1.05f * hd, hy + (0.6f - 0.3f * float(p.f)) * hd};
+  const CanvasPoint paw{hx + 1.05f * hd, hy + (0.6f - 0.3f * float(p.f)) * hd};
   p.stroke({ax + 0.3f * L, gy - 2.75f * H}, paw, 1.1f * th, th, c7);
   p.ellipse(paw, 0.6f * th, 0.55f * th, c8);
   p.neck({ax + 0.22f * L, gy - 3.35f * H}, {hx - 0.3f * hd, hy + 0.4f * hd});
@@ -240,7 +240,7 @@ void pose_yawn(Painter& p) {
   p.neck({ax + 0.22f * L, gy - 3.3f * H}, {hx - 0.3f * hd, hy + 0.4f * hd});
   p.side_head(hx, hy, 0.15f);
   p.ellipse(hx + 0.82f * hd, hy + 0.42f * hd, 0.2f * hd, 0.27f * hd, RegionCode::Mouth);
-  p.c.nose = Point{hx + hd, hy + 0.05f * hd};
+  p.c.nose = CanvasPoint{hx + hd, hy + 0.05f * hd};
 }
 
 void pose_swat(Painter& p) {
@@ -252,7 +252,7 @@ void pose_swat(Painter& p) {
   const float hy = gy - 4.0f * H - 0.55f * hd;
   p.neck({ax + 0.22f * L, gy - 3.3f * H}, {hx - 0.3f * hd, hy + 0.4f * hd});
   p.side_head(hx, hy, 0.3f);
-  const Point end = p.f == 0 ? Point{hx + 1.3f * hd, hy - 0.35f * hd} : Point{hx + 1.6f * hd, hy + 0.8f * hd};
+  const CanvasPoint end = p.f == 0 ? CanvasPoint{hx + 1.3f * hd, hy - 0.35f * hd} : CanvasPoint{hx + 1.6f * hd, hy + 0.8f * hd};
   p.stroke({ax + 0.3f * L, gy - 2.95f * H}, end, 1.1f * th, th, c7);
   p.ellipse(end, 0.65f * th, 0.6f * th, c8);
 }
@@ -277,7 +277,7 @@ void pose_front_sit(Painter& p, bool begging) {
   if (begging) {
     float y = gy - 2.61f * H;
     if (p.f == 1) y = y - 1.2f * t;
-    const Point end{ax - 0.62f * L - th, y};
+    const CanvasPoint end{ax - 0.62f * L - th, y};
     p.stroke({ax - 0.75f * th, gy - 1.98f * H}, end, th, th, c7);
     p.ellipse(end, 0.62f * th, 0.6f * th, c8);
   }
@@ -298,7 +298,7 @@ void pose_front_lick(Painter& p) {
   rotate_into(p.c, hd, p.er, scratch, hx, hy, 0.26f);
   p.chest_at(ax, cy + 0.1f * H);
 
-  const Point paw = p.f == 1 ? Point{hx + 0.85f * hd, hy + 0.6f * hd} : Point{hx + 1.2f * hd, hy - 0.3f * hd};
+  const CanvasPoint paw = p.f == 1 ? CanvasPoint{hx + 0.85f * hd, hy + 0.6f * hd} : CanvasPoint{hx + 1.2f * hd, hy - 0.3f * hd};
   const float e = paw.x - 0.5f * th;
   p.triangle({e, paw.y}, {e, gy - 0.35f * H}, {e + 0.72f * L, gy - 0.6f}, c7);
   p.triangle({e, paw.y}, {e + 1.1f * th, paw.y}, {e + 0.72f * L, gy - 0.6f}, c7);
@@ -480,7 +480,7 @@ void pose_scruff(Painter& p) {
   p.paw({ax + 0.095f * H, b - 2.0f * t}, {ax + 0.95f * H + s, b - 0.5f * t + 0.3f * lg}, c3);
   p.stroke({ax - 0.5f * t, n}, {ax - t, b - 0.57f * H}, 1.52f * H, 1.9f * H, c2);
   p.body_ellipse(ax - t, n + 1.0125f * L, 0.95f * H, 0.525f * L);
-  const Point knee{ax + 0.855f * H + s / 2.0f, b - 0.25f * lg};
+  const CanvasPoint knee{ax + 0.855f * H + s / 2.0f, b - 0.25f * lg};
   p.stroke({ax - 0.5f * t, b - 2.5f * t}, knee, 1.8f * th, th, c7);
   p.paw(knee, {knee.x - 0.5f * t, knee.y + 0.6f * lg}, c7);
   p.chest_at(ax + 0.5f * t, n + 0.8f * hd + 1.5f * t);
@@ -495,8 +495,8 @@ void pose_fall_claws(Painter& p) {
   const float k = p.odd ? -1.2f * t : 1.2f * t;
   p.tail({ax + 0.048f * L, Y + 1.36f * H}, {ax + 0.192f * L, gy - 0.5f * t}, {ax + 0.672f * L + p.o1, gy - 2.5f * t});
   for (float s : {-1.0f, 1.0f}) {
-    const Point knee{ax + 0.696f * L * s, Y + 1.275f * H - 0.4f * k * s};
-    const Point foot{ax + 0.72f * L * s, Y + 1.7f * H + 0.45f * lg - k * s};
+    const CanvasPoint knee{ax + 0.696f * L * s, Y + 1.275f * H - 0.4f * k * s};
+    const CanvasPoint foot{ax + 0.72f * L * s, Y + 1.7f * H + 0.45f * lg - k * s};
     p.stroke({ax + 0.264f * L * s, Y + 0.85f * H}, knee, 2.0f * th, 1.1f * th, c7);
     p.stroke(knee, foot, 1.1f * th, th, c7);
     p.ellipse(foot, 0.75f * th, 0.6f * th, c8);
@@ -508,7 +508,7 @@ void pose_fall_claws(Painter& p) {
   const int32_t g = std::max(1, round_to<int32_t>(t));
   const int32_t n = round_to<int32_t>(2.5f * t);
   for (float s : {-1.0f, 1.0f}) {
-    const Point paw{ax + 0.912f * L * s, Y - 1.7f * H - 0.8f * hd + 1.6f * k * s};
+    const CanvasPoint paw{ax + 0.912f * L * s, Y - 1.7f * H - 0.8f * hd + 1.6f * k * s};
     p.stroke({ax + 0.336f * L * s, Y - 0.85f * H}, paw, 1.3f * th, th, c7);
     p.ellipse(paw, 0.7f * th, 0.6f * th, c8);
     // Three claws out of each raised paw, the middle one a pixel shorter.
@@ -526,11 +526,11 @@ void pose_on_back(Painter& p) {
   p.chest_hidden();
   const float a = gy - 0.95f * H;
   // The hind legs pedal: each frame swaps the near and far leg ends.
-  const Point bent_knee{ax - 0.4f * L, a - 2.0f * H}, bent_paw{ax - 0.95f * L, a - 1.5f * H};
-  const Point high_knee{ax - 0.05f * L, a - 2.1f * H}, high_paw{ax - 0.5f * L, a - 2.9f * H};
+  const CanvasPoint bent_knee{ax - 0.4f * L, a - 2.0f * H}, bent_paw{ax - 0.95f * L, a - 1.5f * H};
+  const CanvasPoint high_knee{ax - 0.05f * L, a - 2.1f * H}, high_paw{ax - 0.5f * L, a - 2.9f * H};
   const bool first = p.f == 0;
-  const Point far_knee = first ? bent_knee : high_knee, far_paw = first ? bent_paw : high_paw;
-  const Point near_knee = first ? high_knee : bent_knee, near_paw = first ? high_paw : bent_paw;
+  const CanvasPoint far_knee = first ? bent_knee : high_knee, far_paw = first ? bent_paw : high_paw;
+  const CanvasPoint near_knee = first ? high_knee : bent_knee, near_paw = first ? high_paw : bent_paw;
   const float z = first ? 0.8f * t : 0.0f;
   const float w0 = 1.6f * th, w1 = th;
   p.tail({ax - 0.8f * L, gy - 1.5f * t}, {ax - 1.25f * L, gy - 0.3f * t}, {ax - 1.6f * L + p.o1, gy - 2.2f * t});
@@ -551,10 +551,10 @@ void pose_climb_up(Painter& p) {
   const float t = p.t, L = p.L, H = p.H, hd = p.hd, lg = p.lg, ax = p.ax, gy = p.gy;
   const StrideLayout k = stride_layout(p.f);
   LabelCanvas scratch = new_label_canvas(p.c.width, p.c.height);
-  const Point head = draw_stride_body(scratch, p.m, k, false, 0.0f, false);
+  const CanvasPoint head = draw_stride_body(scratch, p.m, k, false, 0.0f, false);
   // Stand the profile upright: the ground becomes the wall, the head points up.
   const float z = ax - 0.605f * L - 8.0f * t;
-  auto upright = [&](Point q) { return Point{q.y - gy + ax, gy - (q.x - z)}; };
+  auto upright = [&](CanvasPoint q) { return CanvasPoint{q.y - gy + ax, gy - (q.x - z)}; };
   for (uint64_t j = 0; j < scratch.height; ++j) {
     for (uint64_t i = 0; i < scratch.width; ++i) {
       const RegionCode code = scratch.codes[size_t(j * scratch.width + i)];
@@ -563,10 +563,10 @@ void pose_climb_up(Painter& p) {
       set_label(p.c, floor_to<int32_t>(y + 0.5f - gy + ax), floor_to<int32_t>(gy - (x + 0.5f - z)), code);
     }
   }
-  const Point body = upright({scratch.body.cx, scratch.body.cy});
+  const CanvasPoint body = upright({scratch.body.cx, scratch.body.cy});
   p.c.body = Ellipse{body.x, body.y, scratch.body.ry, scratch.body.rx};
   p.chest_hidden();
-  const Point h = upright(head);
+  const CanvasPoint h = upright(head);
   draw_head_rotated(p.c, p.m, h.x + 0.3f * hd, h.y + 0.2f * hd, 0.7f, 0.6f);
   const float g = ax - 0.95f * lg - 0.85f * H - k.bob * t + k.rear * t;
   const float j = gy - (ax - 0.97f * k.stretch * L - z);
@@ -584,14 +584,14 @@ void pose_climb_back(Painter& p) {
   p.tail({x, b - t}, {x - 0.945f * H * s, b + 4.0f * t}, {x - 0.42f * H * s + p.o1, b + 7.0f * t});
   for (float r : {-1.0f, 1.0f}) {
     const float q = -r * s;
-    const Point knee{x + 1.05f * H * r * (1.25f + 0.45f * (1.0f - q)), b - (1.0f - 2.0f * q) * t};
+    const CanvasPoint knee{x + 1.05f * H * r * (1.25f + 0.45f * (1.0f - q)), b - (1.0f - 2.0f * q) * t};
     p.stroke({x + 0.63f * H * r, b - 2.0f * t}, knee, 1.6f * th, th, c7);
     p.paw(knee, {x + 1.05f * H * r * (1.05f + 0.25f * (1.0f - q)), b + (0.45f + 0.35f * q) * lg}, c7);
   }
   p.body_ellipse(x, c, 1.05f * H, 0.72f * L);
   draw_back_head(p.c, p.m, ax + 0.96f * s * t, y0);
   for (float r : {-1.0f, 1.0f}) {
-    const Point elbow{x + (0.5f * hd + 1.575f * H) * r, y0 + (0.3f - 0.6f * s * r) * hd};
+    const CanvasPoint elbow{x + (0.5f * hd + 1.575f * H) * r, y0 + (0.3f - 0.6f * s * r) * hd};
     p.stroke({x + 0.7875f * H * r, y0 + hd}, elbow, 1.6f * th, th, c7);
     p.paw(elbow, {x + (0.9f * hd + 1.365f * H - 0.4f * s * r * t) * r, y0 - (0.6f + 0.9f * s * r) * hd}, c7);
   }
@@ -620,14 +620,14 @@ void pose_reach_up(Painter& p) {
   const float j = h - 2.3f * H - 0.3f * k;
   const float u = j - 2.4f * hd;
   p.paw({q + t, j}, {ax - 0.6f * t, u + k}, c3);
-  const Point knee{ax - 2.2f * t, h - 0.3f * H - k};
+  const CanvasPoint knee{ax - 2.2f * t, h - 0.3f * H - k};
   p.stroke({e, h}, knee, 1.9f * th, th, c3);
   p.stroke(knee, {ax - 0.8f * t, h + 0.9f * H - k}, th, 0.9f * th, c3);
   p.tail({e - 0.5f * H, h + 0.5f * H}, {e - 1.25f * L, h + H}, {e - 1.15f * L + (p.odd ? 0.6f * t : 0.0f), h - H});
   p.ellipse(e, h, 0.4f * L, 1.1f * H, c2);
   p.stroke({e, h}, {q, j}, 2.1f * H, 1.8f * H, c2);
   p.body_ellipse(q, j, 0.95f * H, 0.3f * L);
-  const Point foot{ax - 3.0f * t, h + 0.3f * H + k};
+  const CanvasPoint foot{ax - 3.0f * t, h + 0.3f * H + k};
   p.stroke({e + t, h + 0.3f * H}, foot, 2.0f * th, 1.1f * th, c7);
   p.paw(foot, {ax - t, gy - 0.5f * t + std::min(k, 0.0f)}, c7);
   p.side_head(ax - 1.9f * hd, j - 0.55f * hd, 0.2f);
@@ -687,16 +687,16 @@ void pose_hang_ledge(Painter& p) {
   p.tail({ax, b - t}, {ax - 0.55f * H, b + 3.0f * t}, {ax - 0.22f * H + x, std::min(b + 8.0f * t, gy)});
   for (float r : {-1.0f, 1.0f}) {
     const bool up = pulled && r > 0.0f;
-    const Point knee = up ? Point{ax + 2.09f * H * r, b - 2.5f * t} : Point{ax + 0.935f * H * r, b + 0.45f * lg};
-    const Point foot = up ? Point{ax + 1.65f * H * r, b + 0.25f * lg}
-                          : Point{ax + 0.825f * H * r, std::min(b + 0.9f * lg, gy)};
+    const CanvasPoint knee = up ? CanvasPoint{ax + 2.09f * H * r, b - 2.5f * t} : CanvasPoint{ax + 0.935f * H * r, b + 0.45f * lg};
+    const CanvasPoint foot = up ? CanvasPoint{ax + 1.65f * H * r, b + 0.25f * lg}
+                          : CanvasPoint{ax + 0.825f * H * r, std::min(b + 0.9f * lg, gy)};
     p.leg({ax + 0.66f * H * r, b - 1.5f * t}, knee, foot, 1.6f * th, th, c7);
   }
   p.body_ellipse(ax, c, 1.1f * H, 0.6f * L);
   draw_back_head(p.c, p.m, ax, l - a);
   for (float r : {-1.0f, 1.0f}) {
-    const Point elbow = pulled ? Point{ax + (2.09f * H + 0.6f * hd) * r, c - 0.39f * L + 0.5f * t}
-                               : Point{ax + (1.87f * H + 0.8f * hd) * r, l - hd};
+    const CanvasPoint elbow = pulled ? CanvasPoint{ax + (2.09f * H + 0.6f * hd) * r, c - 0.39f * L + 0.5f * t}
+                               : CanvasPoint{ax + (1.87f * H + 0.8f * hd) * r, l - hd};
     p.leg({ax + 0.88f * H * r, c - 0.39f * L}, elbow, {ax + (1.705f * H + 0.6f * hd) * r, l - 0.5f * t}, 1.6f * th,
           th, c7);
   }
@@ -769,7 +769,7 @@ void pose_hiss(Painter& p) {
   const float hy = z - 0.15f * H - 0.2f * hd;
   p.side_head(hx, hy, 1.0f);
   p.ellipse(hx + 0.82f * hd, hy + 0.45f * hd, 0.2f * hd, 0.24f * hd, RegionCode::Mouth);
-  p.c.nose = Point{hx + hd, hy + 0.08f * hd};
+  p.c.nose = CanvasPoint{hx + hd, hy + 0.08f * hd};
 }
 
 // Lengths no look can give (NaN, infinite, or longer than the sprite is wide
@@ -786,10 +786,10 @@ bool drawable(const SpriteMetrics& m) {
 
 }  // namespace
 
-uint32_t pose_frame_count(uint8_t pose) { return pose < kPoseCount ? kPoses[pose].frames : 1u; }
+uint32_t pose_frame_count(uint8_t pose) { return pose < kDrawnPoseCount ? kPoses[pose].frames : 1u; }
 
 EyeState draw_pose(LabelCanvas& canvas, const SpriteMetrics& metrics, uint8_t pose, uint32_t frame, EyeState eyes) {
-  TAVLIN_CHECK(pose < kPoseCount, "pose number out of range");
+  TAVLIN_CHECK(pose < kDrawnPoseCount, "pose number out of range");
   const PoseInfo& info = kPoses[pose];
   const uint32_t f = frame & (info.frames - 1u);
   if (!drawable(metrics)) return eyes_for(info, f, eyes);

@@ -13,7 +13,8 @@ namespace tavlin {
 // The body step reports its eye state with the same numbers.
 enum class EyeState : uint8_t { Open = 0, Half = 1, Closed = 2 };
 
-inline constexpr uint8_t kPoseCount = 33;
+// Poses 0..32; the same count as the body step's pose numbers.
+inline constexpr uint8_t kDrawnPoseCount = 33;
 
 // Animation frames of a pose: 1, 2 or 4, always a power of two.
 uint32_t pose_frame_count(uint8_t pose);

@@ -61,7 +61,7 @@ TEST(DrawPose, EveryPoseAndFrameStaysInsideAndRepeatsExactly) {
   for (const Look& look : kLooks) {
     SCOPED_TRACE(look.name);
     const SpriteMetrics m = metrics_of(look);
-    for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+    for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
       for (uint32_t frame = 0; frame < pose_frame_count(pose); ++frame) {
         SCOPED_TRACE(testing::Message() << "pose " << int(pose) << " frame " << frame);
         const LabelCanvas a = draw(m, pose, frame);
@@ -107,7 +107,7 @@ TEST(DrawPose, HostileMetricsStayDefined) {
     m.unit = m.body_length = m.body_height = m.head = m.leg = m.leg_thickness = m.ear = m.tail_thickness = c.length;
     m.anchor_x = c.anchor;
     bool any = false;
-    for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+    for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
       for (uint32_t frame = 0; frame < pose_frame_count(pose); ++frame) {
         const LabelCanvas canvas = draw(m, pose, frame);
         for (RegionCode code : canvas.codes) any = any || code != RegionCode::Empty;
@@ -140,7 +140,7 @@ TEST(DrawPose, FramesWrapAtThePoseCycle) {
 
 TEST(DrawPose, FrameCounts) {
   std::vector<uint32_t> counts;
-  for (uint8_t pose = 0; pose < kPoseCount; ++pose) counts.push_back(pose_frame_count(pose));
+  for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) counts.push_back(pose_frame_count(pose));
   const std::vector<uint32_t> want = {1, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4, 1, 1, 4,
                                       2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4, 2, 2, 2};
   EXPECT_EQ(counts, want);
@@ -183,7 +183,7 @@ TEST(DrawPose, PosesForceTheirEyes) {
 }
 
 TEST(DrawPose, OnlyBackViewsHaveNoEyes) {
-  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+  for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
     SCOPED_TRACE(testing::Message() << "pose " << int(pose));
     const bool from_behind = pose == 13 || pose == 15 || pose == 31;
     const bool face_on = pose == 6 || pose == 11 || pose == 19 || pose == 22 || pose == 23;
@@ -256,10 +256,10 @@ TEST(DrawPose, ChestHints) {
   };
   const Case cases[] = {
       {"standing", 0, ChestKind::Absent},     {"loaf", 5, ChestKind::Hidden},
-      {"asleep", 6, ChestKind::Hidden},       {"scruff", 9, ChestKind::Point},
-      {"front sit", 11, ChestKind::Point},    {"climbing", 12, ChestKind::Hidden},
-      {"front lick", 19, ChestKind::Point},   {"flank groom", 20, ChestKind::Hidden},
-      {"falling paws up", 22, ChestKind::Point}, {"begging", 23, ChestKind::Point},
+      {"asleep", 6, ChestKind::Hidden},       {"scruff", 9, ChestKind::Visible},
+      {"front sit", 11, ChestKind::Visible},    {"climbing", 12, ChestKind::Hidden},
+      {"front lick", 19, ChestKind::Visible},   {"flank groom", 20, ChestKind::Hidden},
+      {"falling paws up", 22, ChestKind::Visible}, {"begging", 23, ChestKind::Visible},
       {"on the back", 26, ChestKind::Hidden}, {"mantling", 30, ChestKind::Hidden},
       {"hanging from a ledge", 31, ChestKind::Hidden},
   };
@@ -274,7 +274,7 @@ TEST(DrawPose, PoseOutOfRangeIsAProgrammingError) {
 #if !defined(_WIN32)
   // Death tests need fork; under Wine they are not dependable.
   LabelCanvas c = new_label_canvas(kAdult.width, kAdult.height);
-  EXPECT_DEATH(draw_pose(c, kAdult, kPoseCount, 0, EyeState::Open), "pose number out of range");
+  EXPECT_DEATH(draw_pose(c, kAdult, kDrawnPoseCount, 0, EyeState::Open), "pose number out of range");
 #endif
 }
 
@@ -294,12 +294,12 @@ uint64_t fingerprint(const SpriteMetrics& m) {
     h ^= v;
     h *= 0x100000001B3ull;
   };
-  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+  for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
     for (uint32_t frame = 0; frame < pose_frame_count(pose); ++frame) {
       LabelCanvas c = new_label_canvas(m.width, m.height);
       draw_pose(c, m, pose, frame, EyeState::Open);
       for (size_t i = 0; i < c.codes.size(); ++i) mix(uint64_t(c.codes[i]) | uint64_t(c.inner[i]) << 8);
-      for (const Point& e : c.eyes) mix(uint64_t(std::lround(e.x * 64.0f)) << 32 | uint64_t(std::lround(e.y * 64.0f)));
+      for (const CanvasPoint& e : c.eyes) mix(uint64_t(std::lround(e.x * 64.0f)) << 32 | uint64_t(std::lround(e.y * 64.0f)));
       if (c.nose) mix(uint64_t(std::lround(c.nose->x * 64.0f)) << 32 | uint64_t(std::lround(c.nose->y * 64.0f)));
     }
   }

@@ -119,7 +119,7 @@ void draw_cell(RgbImage& img, const SpriteMetrics& m, const Layout& k, uint8_t p
       fill_rect(img, x0 + x * k.magnify, y0 + y * k.magnify, k.magnify, k.magnify, color);
     }
   }
-  auto mark = [&](Point p, uint32_t color) {
+  auto mark = [&](CanvasPoint p, uint32_t color) {
     if (!(p.x >= 0.0f && p.y >= 0.0f && p.x < float(m.width) && p.y < float(m.height))) return;
     const uint32_t px = uint32_t(std::floor(p.x * float(k.magnify)));
     const uint32_t py = uint32_t(std::floor(p.y * float(k.magnify)));
@@ -127,7 +127,7 @@ void draw_cell(RgbImage& img, const SpriteMetrics& m, const Layout& k, uint8_t p
     fill_rect(img, x0 + px - std::min(px, half), y0 + py - std::min(py, half), std::max(1u, half),
               std::max(1u, half), color);
   };
-  for (const Point& e : c.eyes) mark(e, kEyeHint);
+  for (const CanvasPoint& e : c.eyes) mark(e, kEyeHint);
   if (c.nose) mark(*c.nose, kNoseHint);
   fill_rect(img, x0, y0 + k.ch, k.cw, k.bar, kEyeStateColor[size_t(eyes)]);
 }
@@ -140,10 +140,10 @@ RgbImage render_sheet(const Look& look, uint32_t magnify) {
   const uint32_t cell_w = k.cw + k.gap;
   const uint32_t cell_h = k.ch + k.bar + k.gap;
   constexpr uint32_t kBlocks = 3;
-  constexpr uint32_t kRows = (kPoseCount + kBlocks - 1) / kBlocks;
+  constexpr uint32_t kRows = (kDrawnPoseCount + kBlocks - 1) / kBlocks;
   const uint32_t block_w = kLabel + 4 * cell_w + k.gap;
   RgbImage img = tools::new_rgb_image(kBlocks * block_w, kRows * cell_h + k.gap, kSheet);
-  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+  for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
     const uint32_t bx = (pose / kRows) * block_w;
     const uint32_t y0 = k.gap + (pose % kRows) * cell_h;
     draw_number(img, bx + 2, y0 + k.ch / 2, pose, 2);
@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   if (argc > 3) {
     const int pose = std::atoi(argv[3]);
-    if (pose < 0 || pose >= kPoseCount) {
-      std::fprintf(stderr, "pose must be 0..%d\n", kPoseCount - 1);
+    if (pose < 0 || pose >= kDrawnPoseCount) {
+      std::fprintf(stderr, "pose must be 0..%d\n", kDrawnPoseCount - 1);
       return 2;
     }
     const std::string path = folder + "/pose_" + std::to_string(pose) + ".png";
