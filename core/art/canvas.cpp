@@ -27,9 +27,7 @@ bool inside(const LabelCanvas& c, int64_t x, int64_t y) {
   return x >= 0 && y >= 0 && uint64_t(x) < c.width && uint64_t(y) < c.height;
 }
 
-size_t index_of(const LabelCanvas& c, int64_t x, int64_t y) {
-  return size_t(uint64_t(y) * c.width + uint64_t(x));
-}
+size_t index_of(const LabelCanvas& c, int64_t x, int64_t y) { return size_t(uint64_t(y) * c.width + uint64_t(x)); }
 
 // Strokes are split into discs 1/4 pixel apart. Only a broken input asks for
 // more discs than this (a stroke over 16000 pixels long); the cap keeps the
@@ -56,10 +54,8 @@ bool is_furred(RegionCode code) {
     case RegionCode::NearLeg:
     case RegionCode::NearPaw:
     case RegionCode::Tail:
-    case RegionCode::Muzzle:
-      return true;
-    default:
-      return false;
+    case RegionCode::Muzzle: return true;
+    default: return false;
   }
 }
 
@@ -82,8 +78,7 @@ bool inner_at(const LabelCanvas& canvas, int64_t x, int64_t y) {
   return inside(canvas, x, y) && canvas.inner[index_of(canvas, x, y)] != 0;
 }
 
-void fill_triangle(LabelCanvas& canvas, float x0, float y0, float x1, float y1, float x2, float y2,
-                   RegionCode code) {
+void fill_triangle(LabelCanvas& canvas, float x0, float y0, float x1, float y1, float x2, float y2, RegionCode code) {
   const Span cols = clip_span(std::min({x0, x1, x2}), std::max({x0, x1, x2}), canvas.width);
   const Span rows = clip_span(std::min({y0, y1, y2}), std::max({y0, y1, y2}), canvas.height);
   for (int64_t j = rows.lo; j <= rows.hi; ++j) {
@@ -114,8 +109,7 @@ void fill_ellipse(LabelCanvas& canvas, float cx, float cy, float rx, float ry, R
   }
 }
 
-void draw_stroke(LabelCanvas& canvas, float x0, float y0, float x1, float y1, float w0, float w1,
-                 RegionCode code) {
+void draw_stroke(LabelCanvas& canvas, float x0, float y0, float x1, float y1, float w0, float w1, RegionCode code) {
   const float dx = x1 - x0;
   const float dy = y1 - y0;
   const float length = std::sqrt(dx * dx + dy * dy);
@@ -141,8 +135,8 @@ void fill_superellipse(LabelCanvas& canvas, float cx, float cy, float rx, float 
   }
 }
 
-void rotate_into(LabelCanvas& target, float head_size, float ear_size, const LabelCanvas& source,
-                 float pivot_x, float pivot_y, float angle) {
+void rotate_into(LabelCanvas& target, float head_size, float ear_size, const LabelCanvas& source, float pivot_x,
+                 float pivot_y, float angle) {
   const float sn = std::sin(angle);
   const float cs = std::cos(angle);
   const int64_t reach = int64_t(trunc_to<int32_t>(1.6f * head_size + ear_size)) + 2;

@@ -12,20 +12,20 @@ namespace tavlin {
 
 enum class RegionCode : uint8_t {
   Empty = 0,
-  Line = 1,      // outline, inner strokes, pupil, closed eye
+  Line = 1,  // outline, inner strokes, pupil, closed eye
   Body = 2,
-  FarLeg = 3,    // far legs and far paws
+  FarLeg = 3,  // far legs and far paws
   Head = 4,
   Ear = 5,
   InnerEar = 6,
   NearLeg = 7,
   NearPaw = 8,
   Tail = 9,
-  Muzzle = 10,   // muzzle and chin
+  Muzzle = 10,  // muzzle and chin
   Eye = 11,
   EyeHighlight = 12,
   Nose = 13,
-  Mouth = 14,    // open mouth
+  Mouth = 14,  // open mouth
 };
 
 struct CanvasPoint {
@@ -92,20 +92,18 @@ void set_inner(LabelCanvas& canvas, int64_t x, int64_t y);
 bool inner_at(const LabelCanvas& canvas, int64_t x, int64_t y);
 
 // A pixel is painted when its centre lies inside or on an edge; either winding.
-void fill_triangle(LabelCanvas& canvas, float x0, float y0, float x1, float y1, float x2, float y2,
-                   RegionCode code);
+void fill_triangle(LabelCanvas& canvas, float x0, float y0, float x1, float y1, float x2, float y2, RegionCode code);
 // Radii below 0.6 are raised to 0.6 so that a thin part still shows.
 void fill_ellipse(LabelCanvas& canvas, float cx, float cy, float rx, float ry, RegionCode code);
 // A thick segment whose width (a diameter) goes from w0 to w1, as a row of discs.
-void draw_stroke(LabelCanvas& canvas, float x0, float y0, float x1, float y1, float w0, float w1,
-                 RegionCode code);
+void draw_stroke(LabelCanvas& canvas, float x0, float y0, float x1, float y1, float w0, float w1, RegionCode code);
 // The rounded-square shape of a skull; always paints the head code.
 void fill_superellipse(LabelCanvas& canvas, float cx, float cy, float rx, float ry, float exponent);
 
 // Copies the non-empty pixels of a part drawn on a scratch canvas into the
 // target, rotated by angle (radians) about the pivot; moves the eye, nose and
 // face hints with it and makes the pivot the target's head centre.
-void rotate_into(LabelCanvas& target, float head_size, float ear_size, const LabelCanvas& source,
-                 float pivot_x, float pivot_y, float angle);
+void rotate_into(LabelCanvas& target, float head_size, float ear_size, const LabelCanvas& source, float pivot_x,
+                 float pivot_y, float angle);
 
 }  // namespace tavlin

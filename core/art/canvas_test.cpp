@@ -1,9 +1,9 @@
 #include "core/art/canvas.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 namespace tavlin {
 namespace {
@@ -34,9 +34,8 @@ TEST(LabelCanvas, OutsideReadsEmptyAndWritesNothing) {
     int32_t x, y;
   };
   const Case cases[] = {
-      {"left of the raster", -1, 0},   {"right of the raster", 4, 0},
-      {"above the raster", 0, -1},     {"below the raster", 0, 3},
-      {"far away", INT32_MIN, INT32_MAX},
+      {"left of the raster", -1, 0}, {"right of the raster", 4, 0},      {"above the raster", 0, -1},
+      {"below the raster", 0, 3},    {"far away", INT32_MIN, INT32_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,9 +28,7 @@ uint32_t lerp_color(uint32_t a, uint32_t b, float t) {
   return blend_channel(a, b, 0, t) | blend_channel(a, b, 8, t) | blend_channel(a, b, 16, t);
 }
 
-float luma(uint32_t color) {
-  return 0.3f * channel(color, 0) + 0.59f * channel(color, 8) + 0.11f * channel(color, 16);
-}
+float luma(uint32_t color) { return 0.3f * channel(color, 0) + 0.59f * channel(color, 8) + 0.11f * channel(color, 16); }
 
 uint32_t desaturate(uint32_t color, float t) {
   const uint32_t g = uint32_t(std::clamp(round_to<int>(luma(color)), 0, 255));
@@ -51,9 +49,7 @@ float value_noise(float x, float y, float cell, uint32_t seed) {
   // Neighbour cells wrap like the hash does, so the top cell has a neighbour.
   const uint32_t ux = uint32_t(gx);
   const uint32_t uy = uint32_t(gy);
-  auto corner = [seed](uint32_t cx, uint32_t cy) {
-    return float(cell_hash(cx, cy, seed) & 0x3FFu) / 1023.0f;
-  };
+  auto corner = [seed](uint32_t cx, uint32_t cy) { return float(cell_hash(cx, cy, seed) & 0x3FFu) / 1023.0f; };
   const float v00 = corner(ux, uy);
   const float v10 = corner(ux + 1u, uy);
   const float v01 = corner(ux, uy + 1u);

@@ -1,8 +1,8 @@
 #include "core/art/color.h"
 
-#include <limits>
-
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace tavlin {
 namespace {
@@ -39,10 +39,8 @@ TEST(Desaturate, MovesTowardTheLumaGrey) {
   };
   const Case cases[] = {
       {"pure red turns to grey 77", 0x0000FFu, 1.0f, 0x4D4D4Du},  // 0.3 * 255 = 76.5
-      {"pure green to 150", 0x00FF00u, 1.0f, 0x969696u},
-      {"half way", 0x0000FFu, 0.5f, 0x2727A6u},
-      {"grey stays grey", 0x808080u, 1.0f, 0x808080u},
-      {"nothing at t 0", 0x123456u, 0.0f, 0x123456u},
+      {"pure green to 150", 0x00FF00u, 1.0f, 0x969696u},         {"half way", 0x0000FFu, 0.5f, 0x2727A6u},
+      {"grey stays grey", 0x808080u, 1.0f, 0x808080u},           {"nothing at t 0", 0x123456u, 0.0f, 0x123456u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

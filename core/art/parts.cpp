@@ -99,7 +99,7 @@ void draw_tail(LabelCanvas& c, CanvasPoint p0, CanvasPoint ctrl, CanvasPoint p2,
   auto at = [&](float s) {
     const float u = 1.0f - s;
     return CanvasPoint{u * u * p0.x + 2.0f * u * s * ctrl.x + s * s * p2.x,
-                 u * u * p0.y + 2.0f * u * s * ctrl.y + s * s * p2.y};
+                       u * u * p0.y + 2.0f * u * s * ctrl.y + s * s * p2.y};
   };
   for (int i = 1; i <= kSteps; ++i) {
     const float s0 = float(i - 1) / float(kSteps);
@@ -172,24 +172,20 @@ void draw_side_head(LabelCanvas& c, const SpriteMetrics& m, float x, float y, fl
   const CanvasPoint n0{lerp(x - 0.05f * hd, x - 0.1f * hd, h), lerp(y - 0.85f * hd, y - 0.95f * hd, h)};
   const CanvasPoint n1{lerp(x + 0.85f * hd, x + 0.5f * hd, h), lerp(y - 0.45f * hd, y - 0.75f * hd, h)};
   const CanvasPoint n2{lerp(x + 0.42f * hd - q, x - (0.6f * D + 0.7f) * hd, h),
-                 lerp(y - hd - 0.95f * F, y - (0.35f * D + 1.15f) * hd, h)};
+                       lerp(y - hd - 0.95f * F, y - (0.35f * D + 1.15f) * hd, h)};
   // As the face turns to the viewer the near ear comes in front of the skull.
   if (h < 0.5f) triangle(c, n0, n1, n2, kEar);
   fill_superellipse(c, x, y, 1.1f * hd, 0.9f * hd, 2.2f);
   if (h >= 0.5f) triangle(c, n0, n1, n2, kEar);
 
   switch (m.fur) {
-    case 0:
-      fill_ellipse(c, x - 0.2f * hd, y + 0.38f * hd, 0.6f * hd, 0.4f * hd, kHead);
-      break;
+    case 0: fill_ellipse(c, x - 0.2f * hd, y + 0.38f * hd, 0.6f * hd, 0.4f * hd, kHead); break;
     case 1:
       fill_ellipse(c, x - 0.2f * hd, y + 0.38f * hd, 0.6f * hd, 0.4f * hd, kHead);
       triangle(c, {x - 0.55f * hd, y + 0.1f * hd}, {x - 0.95f * hd, y + 0.75f * hd}, {x - 0.2f * hd, y + 0.7f * hd},
                kHead);
       break;
-    default:
-      fill_ellipse(c, x - 0.45f * hd, y + 0.42f * hd, 0.62f * hd, 0.5f * hd, kHead);
-      break;
+    default: fill_ellipse(c, x - 0.45f * hd, y + 0.42f * hd, 0.62f * hd, 0.5f * hd, kHead); break;
   }
   fill_ellipse(c, x + 0.75f * hd, y + 0.3f * hd, 0.42f * hd, 0.34f * hd, RegionCode::Muzzle);
   // A small ear has no room for an inner ear.
@@ -222,9 +218,7 @@ void draw_front_head(LabelCanvas& c, const SpriteMetrics& m, float x, float y, f
   front_ears(c, m, x, y, true);
   fill_superellipse(c, x, y, 1.2f * hd, 0.9f * hd, 2.5f);
   switch (m.fur) {
-    case 0:
-      fill_ellipse(c, x, y + 0.35f * hd, 0.95f * hd, 0.6f * hd, kHead);
-      break;
+    case 0: fill_ellipse(c, x, y + 0.35f * hd, 0.95f * hd, 0.6f * hd, kHead); break;
     case 1:
       fill_ellipse(c, x, y + 0.35f * hd, 0.95f * hd, 0.6f * hd, kHead);
       for (float s : {-1.0f, 1.0f})
@@ -297,14 +291,13 @@ void draw_head_mirrored(LabelCanvas& c, const SpriteMetrics& m, float x, float y
 void draw_lines(LabelCanvas& c, const SpriteMetrics& m, std::span<const EffortLine> lines) {
   const float t = m.unit;
   const float w = std::max(0.55f * m.detail, 0.7f);
-  for (const EffortLine& l : lines)
-    draw_stroke(c, l.x, l.y, l.x + l.dx * t, l.y + l.dy * t, w, w, RegionCode::Line);
+  for (const EffortLine& l : lines) draw_stroke(c, l.x, l.y, l.x + l.dx * t, l.y + l.dy * t, w, w, RegionCode::Line);
 }
 
 // ---------------------------------------------------------------- stride body
 
-CanvasPoint draw_stride_body(LabelCanvas& c, const SpriteMetrics& m, const StrideLayout& k, bool tail,
-                       float tail_lift, bool head) {
+CanvasPoint draw_stride_body(LabelCanvas& c, const SpriteMetrics& m, const StrideLayout& k, bool tail, float tail_lift,
+                             bool head) {
   const float t = m.unit, L = m.body_length, H = m.body_height, hd = m.head, lg = m.leg, tt = m.tail_thickness;
   const float ax = m.anchor_x, gy = m.ground_y;
   const float len = L * k.stretch;

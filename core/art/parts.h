@@ -76,6 +76,6 @@ void draw_lines(LabelCanvas& c, const SpriteMetrics& m, std::span<const EffortLi
 // The stretched body with four legs after the layout, optionally the tail
 // (raised by tail_lift) and the head; returns the head centre.
 CanvasPoint draw_stride_body(LabelCanvas& c, const SpriteMetrics& m, const StrideLayout& layout, bool tail,
-                       float tail_lift, bool head);
+                             float tail_lift, bool head);
 
 }  // namespace tavlin

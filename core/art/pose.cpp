@@ -92,10 +92,22 @@ struct Painter {
   float o1;  // the tail tip's lift on odd frames
 
   Painter(LabelCanvas& canvas, const SpriteMetrics& metrics, uint32_t frame)
-      : c(canvas), m(metrics), f(frame), t(metrics.unit), L(metrics.body_length), H(metrics.body_height),
-        hd(metrics.head), lg(metrics.leg), th(metrics.leg_thickness), er(metrics.ear),
-        tt(metrics.tail_thickness), gy(metrics.ground_y), ax(metrics.anchor_x), d(metrics.detail),
-        odd((frame & 1u) != 0), o1(odd ? 1.2f * metrics.unit : 0.0f) {}
+      : c(canvas),
+        m(metrics),
+        f(frame),
+        t(metrics.unit),
+        L(metrics.body_length),
+        H(metrics.body_height),
+        hd(metrics.head),
+        lg(metrics.leg),
+        th(metrics.leg_thickness),
+        er(metrics.ear),
+        tt(metrics.tail_thickness),
+        gy(metrics.ground_y),
+        ax(metrics.anchor_x),
+        d(metrics.detail),
+        odd((frame & 1u) != 0),
+        o1(odd ? 1.2f * metrics.unit : 0.0f) {}
 
   void stroke(CanvasPoint a, CanvasPoint b, float w0, float w1, RegionCode code) {
     draw_stroke(c, a.x, a.y, b.x, b.y, w0, w1, code);
@@ -107,8 +119,12 @@ struct Painter {
     fill_ellipse(c, x, y, rx, ry, c2);
     c.body = Ellipse{x, y, rx, ry};
   }
-  void triangle(CanvasPoint a, CanvasPoint b, CanvasPoint e, RegionCode code) { fill_triangle(c, a.x, a.y, b.x, b.y, e.x, e.y, code); }
-  void tail(CanvasPoint p0, CanvasPoint ctrl, CanvasPoint p2) { draw_tail(c, p0, ctrl, p2, tt, 0.8f * tt, RegionCode::Tail); }
+  void triangle(CanvasPoint a, CanvasPoint b, CanvasPoint e, RegionCode code) {
+    fill_triangle(c, a.x, a.y, b.x, b.y, e.x, e.y, code);
+  }
+  void tail(CanvasPoint p0, CanvasPoint ctrl, CanvasPoint p2) {
+    draw_tail(c, p0, ctrl, p2, tt, 0.8f * tt, RegionCode::Tail);
+  }
   void hind(CanvasPoint a, CanvasPoint b, RegionCode code) { draw_hind_leg(c, m, a, b, code); }
   void front(CanvasPoint a, CanvasPoint b, RegionCode code) { draw_front_leg(c, m, a, b, code); }
   void paw(CanvasPoint a, CanvasPoint b, RegionCode code) { draw_paw(c, m, a, b, code); }
@@ -252,7 +268,8 @@ void pose_swat(Painter& p) {
   const float hy = gy - 4.0f * H - 0.55f * hd;
   p.neck({ax + 0.22f * L, gy - 3.3f * H}, {hx - 0.3f * hd, hy + 0.4f * hd});
   p.side_head(hx, hy, 0.3f);
-  const CanvasPoint end = p.f == 0 ? CanvasPoint{hx + 1.3f * hd, hy - 0.35f * hd} : CanvasPoint{hx + 1.6f * hd, hy + 0.8f * hd};
+  const CanvasPoint end =
+      p.f == 0 ? CanvasPoint{hx + 1.3f * hd, hy - 0.35f * hd} : CanvasPoint{hx + 1.6f * hd, hy + 0.8f * hd};
   p.stroke({ax + 0.3f * L, gy - 2.95f * H}, end, 1.1f * th, th, c7);
   p.ellipse(end, 0.65f * th, 0.6f * th, c8);
 }
@@ -267,8 +284,7 @@ void front_sit_leg(Painter& p, float x) {
 void pose_front_sit(Painter& p, bool begging) {
   const float t = p.t, L = p.L, H = p.H, hd = p.hd, th = p.th, ax = p.ax, gy = p.gy;
   const float cy = gy - 2.45f * H;
-  p.tail({ax + 0.35f * L, gy - 1.2f * t}, {ax + 0.95f * L, gy - 1.08f * H},
-         {ax + 0.7f * L + p.o1, gy - 2.88f * H});
+  p.tail({ax + 0.35f * L, gy - 1.2f * t}, {ax + 0.95f * L, gy - 1.08f * H}, {ax + 0.7f * L + p.o1, gy - 2.88f * H});
   draw_front_sit_body(p.c, p.m);
   if (!begging) front_sit_leg(p, ax - 0.75f * th);
   front_sit_leg(p, ax + 0.75f * th);
@@ -298,7 +314,8 @@ void pose_front_lick(Painter& p) {
   rotate_into(p.c, hd, p.er, scratch, hx, hy, 0.26f);
   p.chest_at(ax, cy + 0.1f * H);
 
-  const CanvasPoint paw = p.f == 1 ? CanvasPoint{hx + 0.85f * hd, hy + 0.6f * hd} : CanvasPoint{hx + 1.2f * hd, hy - 0.3f * hd};
+  const CanvasPoint paw =
+      p.f == 1 ? CanvasPoint{hx + 0.85f * hd, hy + 0.6f * hd} : CanvasPoint{hx + 1.2f * hd, hy - 0.3f * hd};
   const float e = paw.x - 0.5f * th;
   p.triangle({e, paw.y}, {e, gy - 0.35f * H}, {e + 0.72f * L, gy - 0.6f}, c7);
   p.triangle({e, paw.y}, {e + 1.1f * th, paw.y}, {e + 0.72f * L, gy - 0.6f}, c7);
@@ -321,8 +338,8 @@ void pose_front_lick(Painter& p) {
 
   const float lx = paw.x + 1.2f * th;
   const float ly = p.f == 1 ? paw.y - 0.8f * t : paw.y + 0.8f * t;
-  const EffortLine licks[] = {{lx, ly - 1.6f * t, 1.6f, -0.9f}, {lx + 0.5f * t, ly, 1.9f, 0.0f},
-                              {lx, ly + 1.6f * t, 1.6f, 0.9f}};
+  const EffortLine licks[] = {
+      {lx, ly - 1.6f * t, 1.6f, -0.9f}, {lx + 0.5f * t, ly, 1.9f, 0.0f}, {lx, ly + 1.6f * t, 1.6f, 0.9f}};
   draw_lines(p.c, p.m, licks);
 }
 
@@ -642,7 +659,8 @@ void pose_scratch(Painter& p) {
   const float k = p.odd ? -1.4f * t : 1.4f * t;
   p.hind({o + t, m}, {o + 2.0f * t, gy}, c3);
   p.front({ax - 0.65f * L + t, n}, {ax - 0.7f * t, pw - 1.8f * t + k}, c3);
-  p.tail({o - 0.6f * H, m + 0.3f * H}, {o - 0.6f * L, m + 1.2f * H}, {o - 0.8f * L + (p.odd ? 0.6f * t : 0.0f), m - 0.6f * H});
+  p.tail({o - 0.6f * H, m + 0.3f * H}, {o - 0.6f * L, m + 1.2f * H},
+         {o - 0.8f * L + (p.odd ? 0.6f * t : 0.0f), m - 0.6f * H});
   p.ellipse(o, m, 0.4f * L, 1.15f * H, c2);
   p.stroke({o, m}, {q, n}, 2.3f * H, 1.9f * H, c2);
   p.body_ellipse(q, n, 0.32f * L, 1.05f * H);
@@ -687,18 +705,19 @@ void pose_hang_ledge(Painter& p) {
   p.tail({ax, b - t}, {ax - 0.55f * H, b + 3.0f * t}, {ax - 0.22f * H + x, std::min(b + 8.0f * t, gy)});
   for (float r : {-1.0f, 1.0f}) {
     const bool up = pulled && r > 0.0f;
-    const CanvasPoint knee = up ? CanvasPoint{ax + 2.09f * H * r, b - 2.5f * t} : CanvasPoint{ax + 0.935f * H * r, b + 0.45f * lg};
+    const CanvasPoint knee =
+        up ? CanvasPoint{ax + 2.09f * H * r, b - 2.5f * t} : CanvasPoint{ax + 0.935f * H * r, b + 0.45f * lg};
     const CanvasPoint foot = up ? CanvasPoint{ax + 1.65f * H * r, b + 0.25f * lg}
-                          : CanvasPoint{ax + 0.825f * H * r, std::min(b + 0.9f * lg, gy)};
+                                : CanvasPoint{ax + 0.825f * H * r, std::min(b + 0.9f * lg, gy)};
     p.leg({ax + 0.66f * H * r, b - 1.5f * t}, knee, foot, 1.6f * th, th, c7);
   }
   p.body_ellipse(ax, c, 1.1f * H, 0.6f * L);
   draw_back_head(p.c, p.m, ax, l - a);
   for (float r : {-1.0f, 1.0f}) {
     const CanvasPoint elbow = pulled ? CanvasPoint{ax + (2.09f * H + 0.6f * hd) * r, c - 0.39f * L + 0.5f * t}
-                               : CanvasPoint{ax + (1.87f * H + 0.8f * hd) * r, l - hd};
-    p.leg({ax + 0.88f * H * r, c - 0.39f * L}, elbow, {ax + (1.705f * H + 0.6f * hd) * r, l - 0.5f * t}, 1.6f * th,
-          th, c7);
+                                     : CanvasPoint{ax + (1.87f * H + 0.8f * hd) * r, l - hd};
+    p.leg({ax + 0.88f * H * r, c - 0.39f * L}, elbow, {ax + (1.705f * H + 0.6f * hd) * r, l - 0.5f * t}, 1.6f * th, th,
+          c7);
   }
 }
 
@@ -758,9 +777,9 @@ void pose_hiss(Painter& p) {
   for (uint32_t k = 0; k < 5; ++k) {
     const float a = (1.2f + 0.15f * float(k) + (p.f == 1 ? 0.07f : 0.0f)) * kPi;
     const float w = (k & 1u) == (p.f & 1u) ? 1.0f : 1.12f;
-    bristles[k] = EffortLine{ax - 0.15f * L + 0.806f * L * std::cos(a) * w,
-                             z - 0.75f * H + (4.0f * t + 1.3f * arch) * std::sin(a) * w, 2.4f * std::cos(a),
-                             2.4f * std::sin(a)};
+    bristles[k] =
+        EffortLine{ax - 0.15f * L + 0.806f * L * std::cos(a) * w,
+                   z - 0.75f * H + (4.0f * t + 1.3f * arch) * std::sin(a) * w, 2.4f * std::cos(a), 2.4f * std::sin(a)};
   }
   draw_lines(p.c, p.m, bristles);
   p.paw({ax - 0.5f * L, z}, {ax - 0.5f * L - t, gy}, c7);

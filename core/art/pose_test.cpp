@@ -1,10 +1,10 @@
 #include "core/art/pose.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace tavlin {
 namespace {
@@ -124,10 +124,8 @@ TEST(DrawPose, FramesWrapAtThePoseCycle) {
     uint32_t frame, same_as;
   };
   const Case cases[] = {
-      {"walking frame 6 is frame 2", 1, 6, 2},
-      {"standing has one frame", 0, 3, 0},
-      {"mantling frame 5 is frame 1", 30, 5, 1},
-      {"galloping frame 4 is frame 0", 29, 4, 0},
+      {"walking frame 6 is frame 2", 1, 6, 2},      {"standing has one frame", 0, 3, 0},
+      {"mantling frame 5 is frame 1", 30, 5, 1},    {"galloping frame 4 is frame 0", 29, 4, 0},
       {"a huge frame counter", 13, 0xFFFFFFFFu, 3},
   };
   for (const Case& c : cases) {
@@ -255,12 +253,18 @@ TEST(DrawPose, ChestHints) {
     ChestKind want;
   };
   const Case cases[] = {
-      {"standing", 0, ChestKind::Absent},     {"loaf", 5, ChestKind::Hidden},
-      {"asleep", 6, ChestKind::Hidden},       {"scruff", 9, ChestKind::Visible},
-      {"front sit", 11, ChestKind::Visible},    {"climbing", 12, ChestKind::Hidden},
-      {"front lick", 19, ChestKind::Visible},   {"flank groom", 20, ChestKind::Hidden},
-      {"falling paws up", 22, ChestKind::Visible}, {"begging", 23, ChestKind::Visible},
-      {"on the back", 26, ChestKind::Hidden}, {"mantling", 30, ChestKind::Hidden},
+      {"standing", 0, ChestKind::Absent},
+      {"loaf", 5, ChestKind::Hidden},
+      {"asleep", 6, ChestKind::Hidden},
+      {"scruff", 9, ChestKind::Visible},
+      {"front sit", 11, ChestKind::Visible},
+      {"climbing", 12, ChestKind::Hidden},
+      {"front lick", 19, ChestKind::Visible},
+      {"flank groom", 20, ChestKind::Hidden},
+      {"falling paws up", 22, ChestKind::Visible},
+      {"begging", 23, ChestKind::Visible},
+      {"on the back", 26, ChestKind::Hidden},
+      {"mantling", 30, ChestKind::Hidden},
       {"hanging from a ledge", 31, ChestKind::Hidden},
   };
   for (const Case& c : cases) {
@@ -299,7 +303,8 @@ uint64_t fingerprint(const SpriteMetrics& m) {
       LabelCanvas c = new_label_canvas(m.width, m.height);
       draw_pose(c, m, pose, frame, EyeState::Open);
       for (size_t i = 0; i < c.codes.size(); ++i) mix(uint64_t(c.codes[i]) | uint64_t(c.inner[i]) << 8);
-      for (const CanvasPoint& e : c.eyes) mix(uint64_t(std::lround(e.x * 64.0f)) << 32 | uint64_t(std::lround(e.y * 64.0f)));
+      for (const CanvasPoint& e : c.eyes)
+        mix(uint64_t(std::lround(e.x * 64.0f)) << 32 | uint64_t(std::lround(e.y * 64.0f)));
       if (c.nose) mix(uint64_t(std::lround(c.nose->x * 64.0f)) << 32 | uint64_t(std::lround(c.nose->y * 64.0f)));
     }
   }

@@ -124,8 +124,8 @@ void draw_cell(RgbImage& img, const SpriteMetrics& m, const Layout& k, uint8_t p
     const uint32_t px = uint32_t(std::floor(p.x * float(k.magnify)));
     const uint32_t py = uint32_t(std::floor(p.y * float(k.magnify)));
     const uint32_t half = k.magnify / 2;
-    fill_rect(img, x0 + px - std::min(px, half), y0 + py - std::min(py, half), std::max(1u, half),
-              std::max(1u, half), color);
+    fill_rect(img, x0 + px - std::min(px, half), y0 + py - std::min(py, half), std::max(1u, half), std::max(1u, half),
+              color);
   };
   for (const CanvasPoint& e : c.eyes) mark(e, kEyeHint);
   if (c.nose) mark(*c.nose, kNoseHint);
