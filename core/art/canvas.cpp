@@ -38,10 +38,10 @@ constexpr int32_t kMaxStrokeDiscs = 1 << 16;
 
 LabelCanvas new_label_canvas(uint64_t width, uint64_t height) {
   LabelCanvas c;
-  c.width = width;
-  c.height = height;
-  c.codes.assign(size_t(width * height), RegionCode::Empty);
-  c.inner.assign(size_t(width * height), 0);
+  c.width = std::min(width, kMaxCanvasSide);
+  c.height = std::min(height, kMaxCanvasSide);
+  c.codes.assign(size_t(c.width * c.height), RegionCode::Empty);
+  c.inner.assign(size_t(c.width * c.height), 0);
   return c;
 }
 

@@ -77,6 +77,10 @@ struct LabelCanvas {
   HeadHint head;
 };
 
+// The largest side a canvas takes; a cat sprite is at most 271 x 198. Larger
+// requests are cut to it, so width x height can neither overflow nor exhaust memory.
+inline constexpr uint64_t kMaxCanvasSide = 4096;
+
 LabelCanvas new_label_canvas(uint64_t width, uint64_t height);
 
 // The regions the coat covers (body, legs, paws, head, ears, tail, muzzle):

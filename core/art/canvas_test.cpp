@@ -28,6 +28,19 @@ TEST(LabelCanvas, StartsEmptyWithDefaultHints) {
   EXPECT_EQ(c.head.size, 1.0f);
 }
 
+TEST(LabelCanvas, HugeSizesAreCut) {
+  // Uncut, 2^32 x 2^32 wraps to an empty buffer while every coordinate still
+  // counts as inside, and a write lands outside it.
+  const LabelCanvas c = new_label_canvas(uint64_t(1) << 32, uint64_t(1) << 32);
+  EXPECT_EQ(c.width, kMaxCanvasSide);
+  EXPECT_EQ(c.codes.size(), size_t(kMaxCanvasSide * kMaxCanvasSide));
+  LabelCanvas thin = new_label_canvas(uint64_t(1) << 40, 1);
+  set_label(thin, 5000, 0, RegionCode::Body);
+  EXPECT_EQ(label_at(thin, 5000, 0), RegionCode::Empty);
+  set_label(thin, 4095, 0, RegionCode::Body);
+  EXPECT_EQ(label_at(thin, 4095, 0), RegionCode::Body);
+}
+
 TEST(LabelCanvas, OutsideReadsEmptyAndWritesNothing) {
   struct Case {
     const char* name;
