@@ -24,6 +24,7 @@
 
 #include "core/art/pose.h"
 #include "core/art/sprite.h"
+#include "core/base/convert.h"
 #include "tools/contact_sheet/png.h"
 
 using namespace tavlin;
@@ -121,8 +122,8 @@ void draw_cell(RgbImage& img, const SpriteMetrics& m, const Layout& k, uint8_t p
   }
   auto mark = [&](CanvasPoint p, uint32_t color) {
     if (!(p.x >= 0.0f && p.y >= 0.0f && p.x < float(m.width) && p.y < float(m.height))) return;
-    const uint32_t px = uint32_t(std::floor(p.x * float(k.magnify)));
-    const uint32_t py = uint32_t(std::floor(p.y * float(k.magnify)));
+    const uint32_t px = floor_to<uint32_t>(p.x * float(k.magnify));
+    const uint32_t py = floor_to<uint32_t>(p.y * float(k.magnify));
     const uint32_t half = k.magnify / 2;
     fill_rect(img, x0 + px - std::min(px, half), y0 + py - std::min(py, half), std::max(1u, half), std::max(1u, half),
               color);
@@ -159,14 +160,14 @@ RgbImage render_pose(uint8_t pose, uint32_t magnify) {
   std::vector<SpriteMetrics> metrics;
   for (const Look& look : kLooks) {
     metrics.push_back(sprite_metrics(look.size, look.build, look.stage, look.fur, look.detail));
-    const Layout k = layout_for(metrics.back(), std::max(1u, magnify / uint32_t(look.detail)));
+    const Layout k = layout_for(metrics.back(), std::max(1u, magnify / trunc_to<uint32_t>(look.detail)));
     width = std::max(width, kLabel + 4 * (k.cw + k.gap) + k.gap);
     height += k.ch + k.bar + k.gap;
   }
   RgbImage img = tools::new_rgb_image(width, height, kSheet);
   uint32_t y0 = 2 * magnify;
   for (size_t i = 0; i < metrics.size(); ++i) {
-    const Layout k = layout_for(metrics[i], std::max(1u, magnify / uint32_t(kLooks[i].detail)));
+    const Layout k = layout_for(metrics[i], std::max(1u, magnify / trunc_to<uint32_t>(kLooks[i].detail)));
     draw_number(img, 2, y0 + k.ch / 2, uint32_t(i), 2);
     for (uint32_t frame = 0; frame < 4; ++frame)
       draw_cell(img, metrics[i], k, pose, frame, kLabel + k.gap + frame * (k.cw + k.gap), y0);
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const Look& look : kLooks) {
-    const uint32_t k = std::max(1u, magnify / uint32_t(look.detail));
+    const uint32_t k = std::max(1u, magnify / trunc_to<uint32_t>(look.detail));
     const std::string path = folder + "/cat_" + look.name + ".png";
     if (tools::write_png(path, render_sheet(look, k))) {
       std::printf("%s\n", path.c_str());
