@@ -8,7 +8,9 @@
 
 #include "app/logic/slot.h"
 #include "app/win32.h"
+#include "app/logic/household.h"
 #include "core/base/rng.h"
+#include "core/breed/breed.h"
 #include "core/record/save.h"
 #include "core/record/settings.h"
 #include "core/sim/needs.h"
@@ -33,7 +35,10 @@ struct App {
 
   SaveFile household;  // cats, memorial, settings, props, reminders
   SaveStore store;     // what this run may do with the household files
+  std::vector<Breed> breeds;  // built-in, then the user's
   Rates rates;         // tuning values from balance.json
+  // What the closed time did to each cat, applied once the cats are on the desktop.
+  std::vector<CatEvents> catch_up_events;
   Lang language = Lang::En;       // the language in use
   Lang auto_language = Lang::En;  // from the user's interface language
 

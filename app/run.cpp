@@ -9,6 +9,7 @@
 #include "app/logic/balance.h"
 #include "app/platform.h"
 #include "core/base/check.h"
+#include "core/sim/care.h"
 #include "core/text/text.h"
 
 namespace tavlin {
@@ -31,6 +32,12 @@ void remove_update_leftovers() {
   std::error_code ec;
   std::filesystem::remove(exe_sibling(*exe, "exe.old"), ec);
   std::filesystem::remove(exe_sibling(*exe, "exe.new"), ec);
+}
+
+uint64_t seed_from_clock() {
+  FILETIME ft;
+  GetSystemTimePreciseAsFileTime(&ft);
+  return seed_from_system_time(uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime);
 }
 
 LocalStamp local_stamp() {
@@ -95,8 +102,11 @@ void run(const StartArgs& args) {
   app->module = module;
   app->auto_language = automatic_language(GetUserDefaultUILanguage());
 
+  app->random.state = seed_from_clock();
+
   auto folder = data_dir();
   TAVLIN_CHECK(folder.has_value(), "data folder");
+  app->breeds = load_breeds(*folder);
   app->rates = load_balance(*folder).rates;
 
   Loaded loaded = load_household(*folder, local_stamp());
@@ -106,6 +116,8 @@ void run(const StartArgs& args) {
   // The size choice is a development option; everyone else gets tiny cats.
   if (!env_set("TAVLIN_DEV")) household.settings.size = CatSize::Tiny;
 
+  app->catch_up_events =
+      prepare_household(household, app->breeds, args, unix_now(), app->rates, app->random);
   app->language = current_language(household.settings, app->auto_language);
 
   HWND host = CreateWindowExW(WS_EX_TOOLWINDOW, L"TavlinHost", L"Tavlin", WS_POPUP, 0, 0, 0, 0,
@@ -114,6 +126,7 @@ void run(const StartArgs& args) {
   app->host = host;
   mark_start_instant();
 
+  app->sound_random.state = seed_from_clock();
   if (loaded.message) app->pending_message = message_text(app->language, *loaded.message);
   app_slot().put(std::move(app));
 

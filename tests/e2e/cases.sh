@@ -49,7 +49,7 @@ case_closed_time_ages_cats() {
   age=$(json_value "$dir/data/save.json" age)
   # Pretend the program was closed four days ago.
   local earlier=$(( ${saved%.*} - 4 * 86400 ))
-  sed -i "s/\"saved_unix\": [^,]*/\"saved_unix\": $earlier.0/" "$dir/data/save.json"
+  sed -i "s/\"saved_unix\": [^,]*/\"saved_unix\": $earlier/" "$dir/data/save.json"
   start_tavlin
   wait_host
   quit_tavlin
