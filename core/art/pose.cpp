@@ -26,7 +26,7 @@ struct PoseInfo {
   EyeRule eyes;
 };
 
-constexpr std::array<PoseInfo, kDrawnPoseCount> kPoses = {{
+constexpr std::array<PoseInfo, kPoseCount> kPoses = {{
     {1, EyeRule::FromBody},        // 0 standing
     {4, EyeRule::FromBody},        // 1 walking
     {4, EyeRule::FromBody},        // 2 running
@@ -62,12 +62,12 @@ constexpr std::array<PoseInfo, kDrawnPoseCount> kPoses = {{
     {2, EyeRule::Closed},          // 32 asleep on a platform edge
 }};
 
-EyeState eyes_for(const PoseInfo& info, uint32_t frame, EyeState given) {
+Eyes eyes_for(const PoseInfo& info, uint32_t frame, Eyes given) {
   switch (info.eyes) {
-    case EyeRule::Open: return EyeState::Open;
-    case EyeRule::Half: return EyeState::Half;
-    case EyeRule::Closed: return EyeState::Closed;
-    case EyeRule::ClosedOnFrame1: return frame == 1 ? EyeState::Closed : given;
+    case EyeRule::Open: return Eyes::Open;
+    case EyeRule::Half: return Eyes::Half;
+    case EyeRule::Closed: return Eyes::Shut;
+    case EyeRule::ClosedOnFrame1: return frame == 1 ? Eyes::Shut : given;
     case EyeRule::FromBody:
     case EyeRule::None: break;
   }
@@ -805,10 +805,10 @@ bool drawable(const SpriteMetrics& m) {
 
 }  // namespace
 
-uint32_t pose_frame_count(uint8_t pose) { return pose < kDrawnPoseCount ? kPoses[pose].frames : 1u; }
+uint32_t pose_frame_count(uint8_t pose) { return pose < kPoseCount ? kPoses[pose].frames : 1u; }
 
-EyeState draw_pose(LabelCanvas& canvas, const SpriteMetrics& metrics, uint8_t pose, uint32_t frame, EyeState eyes) {
-  TAVLIN_CHECK(pose < kDrawnPoseCount, "pose number out of range");
+Eyes draw_pose(LabelCanvas& canvas, const SpriteMetrics& metrics, uint8_t pose, uint32_t frame, Eyes eyes) {
+  TAVLIN_CHECK(pose < kPoseCount, "pose number out of range");
   const PoseInfo& info = kPoses[pose];
   const uint32_t f = frame & (info.frames - 1u);
   if (!drawable(metrics)) return eyes_for(info, f, eyes);

@@ -7,23 +7,19 @@
 
 #include "core/art/canvas.h"
 #include "core/art/sprite.h"
+#include "core/pet/action.h"
 
 namespace tavlin {
-
-// The body step reports its eye state with the same numbers.
-enum class EyeState : uint8_t { Open = 0, Half = 1, Closed = 2 };
-
-// Poses 0..32; the same count as the body step's pose numbers.
-inline constexpr uint8_t kDrawnPoseCount = 33;
 
 // Animation frames of a pose: 1, 2 or 4, always a power of two.
 uint32_t pose_frame_count(uint8_t pose);
 
-// Paints one pose into the canvas and returns the eye state to draw: the
-// given one, or the one the pose forces. The frame is taken modulo the pose's
-// frame count. A pose outside 0..32 is a programming error and ends the
-// program through the fatal handler. Metrics with lengths or an anchor no look gives (NaN,
-// infinite, beyond the sprite's width and height together) draw nothing.
-EyeState draw_pose(LabelCanvas& canvas, const SpriteMetrics& metrics, uint8_t pose, uint32_t frame, EyeState eyes);
+// Paints one pose (the body's pose number) into the canvas and returns the
+// eye state to draw: the body's, or the one the pose forces. The frame is
+// taken modulo the pose's frame count. A pose outside 0..32 is a programming
+// error and ends the program through the fatal handler. Metrics with lengths
+// or an anchor no look gives (NaN, infinite, beyond the sprite's width and
+// height together) draw nothing.
+Eyes draw_pose(LabelCanvas& canvas, const SpriteMetrics& metrics, uint8_t pose, uint32_t frame, Eyes eyes);
 
 }  // namespace tavlin

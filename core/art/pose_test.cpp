@@ -33,10 +33,10 @@ SpriteMetrics metrics_of(const Look& l) { return sprite_metrics(l.size, l.build,
 
 const SpriteMetrics kAdult = sprite_metrics(1.0f, 1.0f, 2, 0, 1.0f);
 
-LabelCanvas draw(const SpriteMetrics& m, uint8_t pose, uint32_t frame, EyeState* eyes = nullptr,
-                 EyeState given = EyeState::Open) {
+LabelCanvas draw(const SpriteMetrics& m, uint8_t pose, uint32_t frame, Eyes* eyes = nullptr,
+                 Eyes given = Eyes::Open) {
   LabelCanvas c = new_label_canvas(m.width, m.height);
-  const EyeState got = draw_pose(c, m, pose, frame, given);
+  const Eyes got = draw_pose(c, m, pose, frame, given);
   if (eyes) *eyes = got;
   return c;
 }
@@ -61,7 +61,7 @@ TEST(DrawPose, EveryPoseAndFrameStaysInsideAndRepeatsExactly) {
   for (const Look& look : kLooks) {
     SCOPED_TRACE(look.name);
     const SpriteMetrics m = metrics_of(look);
-    for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
+    for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
       for (uint32_t frame = 0; frame < pose_frame_count(pose); ++frame) {
         SCOPED_TRACE(testing::Message() << "pose " << int(pose) << " frame " << frame);
         const LabelCanvas a = draw(m, pose, frame);
@@ -107,7 +107,7 @@ TEST(DrawPose, HostileMetricsStayDefined) {
     m.unit = m.body_length = m.body_height = m.head = m.leg = m.leg_thickness = m.ear = m.tail_thickness = c.length;
     m.anchor_x = c.anchor;
     bool any = false;
-    for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
+    for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
       for (uint32_t frame = 0; frame < pose_frame_count(pose); ++frame) {
         const LabelCanvas canvas = draw(m, pose, frame);
         for (RegionCode code : canvas.codes) any = any || code != RegionCode::Empty;
@@ -138,19 +138,19 @@ TEST(DrawPose, FramesWrapAtThePoseCycle) {
 
 TEST(DrawPose, FrameCounts) {
   std::vector<uint32_t> counts;
-  for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) counts.push_back(pose_frame_count(pose));
+  for (uint8_t pose = 0; pose < kPoseCount; ++pose) counts.push_back(pose_frame_count(pose));
   const std::vector<uint32_t> want = {1, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4, 1, 1, 4,
                                       2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4, 2, 2, 2};
   EXPECT_EQ(counts, want);
 }
 
 TEST(DrawPose, PosesForceTheirEyes) {
-  constexpr EyeState O = EyeState::Open, F = EyeState::Half, C = EyeState::Closed;
+  constexpr Eyes O = Eyes::Open, F = Eyes::Half, C = Eyes::Shut;
   struct Case {
     const char* name;
     uint8_t pose;
     uint32_t frame;
-    EyeState given, want;
+    Eyes given, want;
   };
   const Case cases[] = {
       {"standing keeps a blink", 0, 0, C, C},
@@ -174,14 +174,14 @@ TEST(DrawPose, PosesForceTheirEyes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EyeState got = O;
+    Eyes got = O;
     draw(kAdult, c.pose, c.frame, &got, c.given);
     EXPECT_EQ(got, c.want);
   }
 }
 
 TEST(DrawPose, OnlyBackViewsHaveNoEyes) {
-  for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
+  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
     SCOPED_TRACE(testing::Message() << "pose " << int(pose));
     const bool from_behind = pose == 13 || pose == 15 || pose == 31;
     const bool face_on = pose == 6 || pose == 11 || pose == 19 || pose == 22 || pose == 23;
@@ -278,7 +278,7 @@ TEST(DrawPose, PoseOutOfRangeIsAProgrammingError) {
 #if !defined(_WIN32)
   // Death tests need fork; under Wine they are not dependable.
   LabelCanvas c = new_label_canvas(kAdult.width, kAdult.height);
-  EXPECT_DEATH(draw_pose(c, kAdult, kDrawnPoseCount, 0, EyeState::Open), "pose number out of range");
+  EXPECT_DEATH(draw_pose(c, kAdult, kPoseCount, 0, Eyes::Open), "pose number out of range");
 #endif
 }
 
@@ -298,10 +298,10 @@ uint64_t fingerprint(const SpriteMetrics& m) {
     h ^= v;
     h *= 0x100000001B3ull;
   };
-  for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
+  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
     for (uint32_t frame = 0; frame < pose_frame_count(pose); ++frame) {
       LabelCanvas c = new_label_canvas(m.width, m.height);
-      draw_pose(c, m, pose, frame, EyeState::Open);
+      draw_pose(c, m, pose, frame, Eyes::Open);
       for (size_t i = 0; i < c.codes.size(); ++i) mix(uint64_t(c.codes[i]) | uint64_t(c.inner[i]) << 8);
       for (const CanvasPoint& e : c.eyes)
         mix(uint64_t(std::lround(e.x * 64.0f)) << 32 | uint64_t(std::lround(e.y * 64.0f)));

@@ -112,7 +112,7 @@ void draw_cell(RgbImage& img, const SpriteMetrics& m, const Layout& k, uint8_t p
     return;
   }
   LabelCanvas c = new_label_canvas(m.width, m.height);
-  const EyeState eyes = draw_pose(c, m, pose, frame, EyeState::Open);
+  const Eyes eyes = draw_pose(c, m, pose, frame, Eyes::Open);
   for (uint32_t y = 0; y < m.height; ++y) {
     for (uint32_t x = 0; x < m.width; ++x) {
       uint32_t color = kRegionColor[size_t(label_at(c, int32_t(x), int32_t(y)))];
@@ -141,10 +141,10 @@ RgbImage render_sheet(const Look& look, uint32_t magnify) {
   const uint32_t cell_w = k.cw + k.gap;
   const uint32_t cell_h = k.ch + k.bar + k.gap;
   constexpr uint32_t kBlocks = 3;
-  constexpr uint32_t kRows = (kDrawnPoseCount + kBlocks - 1) / kBlocks;
+  constexpr uint32_t kRows = (kPoseCount + kBlocks - 1) / kBlocks;
   const uint32_t block_w = kLabel + 4 * cell_w + k.gap;
   RgbImage img = tools::new_rgb_image(kBlocks * block_w, kRows * cell_h + k.gap, kSheet);
-  for (uint8_t pose = 0; pose < kDrawnPoseCount; ++pose) {
+  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
     const uint32_t bx = (pose / kRows) * block_w;
     const uint32_t y0 = k.gap + (pose % kRows) * cell_h;
     draw_number(img, bx + 2, y0 + k.ch / 2, pose, 2);
@@ -184,8 +184,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   if (argc > 3) {
     const int pose = std::atoi(argv[3]);
-    if (pose < 0 || pose >= kDrawnPoseCount) {
-      std::fprintf(stderr, "pose must be 0..%d\n", kDrawnPoseCount - 1);
+    if (pose < 0 || pose >= kPoseCount) {
+      std::fprintf(stderr, "pose must be 0..%d\n", kPoseCount - 1);
       return 2;
     }
     const std::string path = folder + "/pose_" + std::to_string(pose) + ".png";
