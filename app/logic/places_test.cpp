@@ -45,5 +45,41 @@ TEST(Places, DefaultProps) {
   EXPECT_EQ(with_cat.water_x, 34.0f);
 }
 
+TEST(Places, BowlsKeepTheirDistance) {
+  const std::vector<Monitor> monitors{monitor(0, 0, 1000, 800)};
+  std::vector<Cat> cats(3);
+  cats[0].memory.bowl_x = 0.1f;   // 100
+  cats[1].memory.bowl_spot = 300.0f;
+  cats[2].memory.bowl_spot = 300.0f;  // same spot: moved 70 px right
+  std::vector<float> xs = home_xs(cats, monitors, 1.0f);
+  EXPECT_EQ(xs[1], 300.0f);
+  EXPECT_EQ(xs[2], 370.0f);
+  EXPECT_EQ(xs[0], 100.0f);
+  cats[0].memory.bowl_x = 0.33f;  // 330, between two placed bowls: past the largest
+  xs = home_xs(cats, monitors, 1.0f);
+  EXPECT_EQ(xs[0], 440.0f);
+}
+
+TEST(Places, HammockPlatforms) {
+  World world;
+  world.platforms.push_back(Platform{PlatformId{77}, 0, 10, 5});
+  world.platforms.push_back(Platform{PlatformId{kHammockIdBase + 3}, 0, 10, 5});
+  rebuild_hammock_platforms(world, {Hammock{500.0f, 300.0f}}, 1.7f);
+  ASSERT_EQ(world.platforms.size(), 2u);
+  EXPECT_EQ(world.platforms[0].id, PlatformId{77});
+  EXPECT_EQ(world.platforms[1].id, PlatformId{kHammockIdBase});
+  EXPECT_EQ(world.platforms[1].x0, 462.0f);
+  EXPECT_EQ(world.platforms[1].x1, 538.0f);
+}
+
+TEST(Places, FriendshipFallsBackToTemperament) {
+  Cat cat;
+  cat.traits.affectionate = 1.0f;
+  cat.traits.grumpy = 0.4f;
+  cat.memory.friends = {{9, 0.9f}};
+  EXPECT_EQ(friendship_towards(cat, 9), 0.9f);
+  EXPECT_FLOAT_EQ(friendship_towards(cat, 4), 0.6f);
+}
+
 }  // namespace
 }  // namespace tavlin
