@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/platform.h"
+#include "app/surface.h"
 
 namespace tavlin {
 
@@ -43,6 +44,7 @@ void register_class(HINSTANCE module, const wchar_t* name, WNDPROC proc, HCURSOR
 
 void register_window_classes(HINSTANCE module) {
   register_class(module, L"TavlinHost", &host_wnd_proc, nullptr);
+  register_class(module, L"TavlinOverlay", &overlay_wnd_proc, nullptr);
 }
 
 }  // namespace tavlin

@@ -8,6 +8,7 @@
 
 #include "app/logic/slot.h"
 #include "app/win32.h"
+#include "app/logic/desktop_scan.h"
 #include "app/logic/household.h"
 #include "core/base/rng.h"
 #include "core/breed/breed.h"
@@ -41,6 +42,11 @@ struct App {
   std::vector<CatEvents> catch_up_events;
   Lang language = Lang::En;       // the language in use
   Lang auto_language = Lang::En;  // from the user's interface language
+
+  std::vector<Monitor> monitors;  // every display, from the last enumeration
+  World world;                    // floors, platforms, walls and curtains
+  uint32_t dpi = 96;              // the effective DPI the scale was taken from
+  float scale = 1.0f;             // cat scale: dpi x size factor / 96
 
   Rng random;        // the general generator
   Rng sound_random;  // only for choosing sounds

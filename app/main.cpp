@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/crash.h"
+#include "app/desktop.h"
 #include "app/logic/startup.h"
 #include "app/run.h"
 #include "app/win32.h"
@@ -31,7 +32,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   tavlin::StartArgs start = tavlin::parse_args(args);
   if (start.platforms) {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    tavlin::print_desktop_dump();
+    tavlin::print_platforms();
     return 0;
   }
   tavlin::install_crash_hook();

@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "app/app.h"
+#include "app/desktop.h"
 #include "app/logic/balance.h"
+#include "app/logic/places.h"
 #include "app/platform.h"
 #include "core/base/check.h"
 #include "core/sim/care.h"
@@ -46,30 +48,6 @@ LocalStamp local_stamp() {
   return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
 }
 
-// The work area of the primary monitor: the one holding the point (0, 0).
-RECT primary_work_area() {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  if (!GetMonitorInfoW(monitor, &info)) return RECT{0, 0, 0, 0};
-  return info.rcWork;
-}
-
-float work_fraction_x(float fraction) {
-  RECT work = primary_work_area();
-  return float(work.left) + fraction * float(work.right - work.left);
-}
-
-// Default places for the shared props that have none yet; the scratching
-// post stays unplaced until the user places it.
-void place_default_props(SaveFile& household) {
-  if (!household.litter_x) {
-    household.litter_x =
-        household.cats.empty() ? 0.0f : work_fraction_x(household.cats.front().memory.litter_x);
-  }
-  if (!household.water_x) household.water_x = household.cats.empty() ? 0.0f : work_fraction_x(0.4f);
-}
-
 void message_loop() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -79,12 +57,6 @@ void message_loop() {
 }
 
 }  // namespace
-
-void print_desktop_dump() {
-  // The desktop model is printed once the desktop scan exists; until then the
-  // dump is empty.
-  std::fflush(stdout);
-}
 
 void run(const StartArgs& args) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -120,11 +92,20 @@ void run(const StartArgs& args) {
       prepare_household(household, app->breeds, args, unix_now(), app->rates, app->random);
   app->language = current_language(household.settings, app->auto_language);
 
+  // The monitors, and the cat scale from the one under the cursor.
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  Monitor cursor_monitor = monitor_info(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST));
+  app->monitors = enumerate_monitors();
+  app->dpi = cursor_monitor.dpi;
+  app->scale = float(cursor_monitor.dpi) * size_factor(household.settings.size) / 96.0f;
+
   HWND host = CreateWindowExW(WS_EX_TOOLWINDOW, L"TavlinHost", L"Tavlin", WS_POPUP, 0, 0, 0, 0,
                               nullptr, nullptr, module, nullptr);
   TAVLIN_CHECK(host != nullptr, "create host window");
   app->host = host;
   mark_start_instant();
+  app->world = rebuild_world(app->monitors);
 
   app->sound_random.state = seed_from_clock();
   if (loaded.message) app->pending_message = message_text(app->language, *loaded.message);
@@ -132,7 +113,7 @@ void run(const StartArgs& args) {
 
   SetTimer(host, kTimerHidden, 30000, nullptr);
   with_app([](App& a) {
-    place_default_props(a.household);
+    place_default_props(a.household, a.monitors);
     save_now(a);
     tick(a);
   });

@@ -8,7 +8,4 @@ namespace tavlin {
 
 void run(const StartArgs& args);
 
-// The monitors, platforms, walls and windows as text on standard output.
-void print_desktop_dump();
-
 }  // namespace tavlin

@@ -108,10 +108,16 @@ std::string trace_line(double secs, std::string_view message) {
   return out;
 }
 
-CatPlacement place_cat(size_t index, const std::vector<WorkArea>& monitors,
-                       const WorkArea& cursor_monitor, float scale, Rng& rng) {
+float size_factor(CatSize size) {
+  constexpr float kFactors[] = {1.2f, 1.5f, 2.0f, 3.0f};
+  size_t i = size_t(size);
+  return i < std::size(kFactors) ? kFactors[i] : kFactors[0];
+}
+
+CatPlacement place_cat(size_t index, const std::vector<ScreenRect>& monitors,
+                       const ScreenRect& cursor_monitor, float scale, Rng& rng) {
   CatPlacement p;
-  const WorkArea* area = &cursor_monitor;
+  const ScreenRect* area = &cursor_monitor;
   p.on_cursor_monitor = true;
   if (index > 0 && !monitors.empty()) {
     p.monitor = index % monitors.size();

@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/logic/screen_rect.h"
 #include "core/base/rng.h"
 #include "core/record/cat.h"
+#include "core/record/settings.h"
 
 namespace tavlin {
 
@@ -85,14 +87,12 @@ std::string crash_record(int64_t unix_secs, std::string_view failure, std::strin
 // One trace line: the seconds since start with one decimal, a blank, the message.
 std::string trace_line(double secs, std::string_view message);
 
-// ---- first placement of the cat windows -------------------------------------
+// ---- scale ------------------------------------------------------------------
 
-struct WorkArea {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
+// The size factor of a cat size: 1.2, 1.5, 2.0 or 3.0 from tiny to large.
+float size_factor(CatSize size);
+
+// ---- first placement of the cat windows -------------------------------------
 
 struct CatPlacement {
   size_t monitor = 0;  // index into the monitor list, or the cursor monitor
@@ -106,7 +106,7 @@ struct CatPlacement {
 // x inside the work area's middle and 80 px (scaled) below its top. Two draws
 // of the general generator per cat: the x, then the view's seed. With no
 // monitors in the list every cat goes to the cursor monitor.
-CatPlacement place_cat(size_t index, const std::vector<WorkArea>& monitors,
-                       const WorkArea& cursor_monitor, float scale, Rng& rng);
+CatPlacement place_cat(size_t index, const std::vector<ScreenRect>& monitors,
+                       const ScreenRect& cursor_monitor, float scale, Rng& rng);
 
 }  // namespace tavlin

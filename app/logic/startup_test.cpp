@@ -90,15 +90,21 @@ TEST(RunRecords, CrashRecordAndTraceLine) {
   EXPECT_EQ(trace_line(0.0, "m"), "0.0 m\n");
 }
 
+TEST(CatPlacement, SizeFactors) {
+  EXPECT_EQ(size_factor(CatSize::Tiny), 1.2f);
+  EXPECT_EQ(size_factor(CatSize::Large), 3.0f);
+  EXPECT_EQ(144.0f * size_factor(CatSize::Normal) / 96.0f, 3.0f);
+}
+
 TEST(CatPlacement, MonitorsAndDraws) {
-  const WorkArea cursor{0, 0, 1920, 1040};
-  const std::vector<WorkArea> monitors{cursor, {1920, -200, 3200, 800}};
+  const ScreenRect cursor{0, 0, 1920, 1040};
+  const std::vector<ScreenRect> monitors{cursor, {1920, -200, 3200, 800}};
   Rng rng{7};
   Rng expected{7};
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     CatPlacement p = place_cat(i, monitors, cursor, 1.5f, rng);
-    const WorkArea& area = i == 0 ? cursor : monitors[i % 2];
+    const ScreenRect& area = i == 0 ? cursor : monitors[i % 2];
     float r = expected.next_f32();
     uint64_t seed = expected.next_u64();
     EXPECT_EQ(p.on_cursor_monitor, i == 0);

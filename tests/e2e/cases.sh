@@ -79,3 +79,54 @@ case_unreadable_save_is_set_aside() {
   [ -z "$(probe dialogs | tr -d '\r')" ] || fail "a second message appeared"
   quit_tavlin
 }
+
+case_platforms_list_helper_windows() {
+  # Topmost first: two overlapping windows, one a pixel too narrow to stand on,
+  # and a maximised window behind them all.
+  probe open-windows 120 400,200,1000,600 100,400,1600,800 1700,300,1819,500 0,0,1920,1080,max \
+    > "$dir/helpers.txt" &
+  local helpers=$!
+  for _ in $(seq 300); do
+    [ "$(tr -d '\r' < "$dir/helpers.txt" | grep -c .)" -ge 4 ] && break
+    sleep 0.1
+  done
+  local w1 w2 w3 w4
+  { read -r w1; read -r w2; read -r w3; read -r w4; } < <(tr -d '\r' < "$dir/helpers.txt")
+  [ -n "$w4" ] || fail "the helper windows did not open"
+
+  wine "$exe" --platforms > "$dir/platforms.txt" 2>>"$dir/tavlin.log" || fail "the dump failed"
+  kill "$helpers" 2>/dev/null || true
+  [ -s "$dir/platforms.txt" ] || fail "tavlin.exe --platforms printed nothing (main must call print_platforms)"
+  grep -q $'\r' "$dir/platforms.txt" && fail "the dump's lines end in CR LF"
+
+  local monitor l t r b
+  monitor=$(grep '^monitor work ' "$dir/platforms.txt") || fail "no monitor line"
+  [ "$(printf '%s\n' "$monitor" | wc -l)" -eq 1 ] || fail "more than one monitor: $monitor"
+  read -r l t r b < <(printf '%s\n' "$monitor" | sed -E 's/^monitor work \((-?[0-9]+), (-?[0-9]+), (-?[0-9]+), (-?[0-9]+)\) dpi [0-9]+$/\1 \2 \3 \4/')
+  [ "$l $t $r" = "0 0 1920" ] || fail "unexpected work area: $monitor"
+
+  # W2's top is cut by W1 and keeps its wider right-hand piece; its left side
+  # is too far from that piece to lead onto it. W3 is narrower than a surface
+  # but tall enough to climb. W4 is a face to climb behind.
+  cat > "$dir/expected.txt" <<END
+platform y=200 x=400..1000 id=$w1
+platform y=400 x=1000..1600 id=$w2
+wall side x=400..400 y=200..600 facing_right=true onto=Some("$w1") id=$w1
+wall side x=1000..1000 y=200..600 facing_right=false onto=Some("$w1") id=$w1
+wall side x=100..100 y=400..800 facing_right=true onto=None id=$w2
+wall side x=1600..1600 y=400..800 facing_right=false onto=Some("$w2") id=$w2
+wall side x=1700..1700 y=300..500 facing_right=true onto=None id=$w3
+wall side x=1819..1819 y=300..500 facing_right=false onto=None id=$w3
+wall curtain x=0..1920 y=$t..$b facing_right=true onto=None id=$w4
+wall side x=0..0 y=$t..$b facing_right=false onto=None id=0
+wall side x=1920..1920 y=$t..$b facing_right=true onto=None id=0
+  window ProbeDesktopWindow           (400, 200, 1000, 600) surface=true zoomed=false
+  window ProbeDesktopWindow           (100, 400, 1600, 800) surface=true zoomed=false
+  window ProbeDesktopWindow           (1700, 300, 1819, 500) surface=false zoomed=false
+END
+  grep -E "id=($w1|$w2|$w3|$w4|0)\$|ProbeDesktopWindow .* zoomed=false\$" "$dir/platforms.txt" \
+    > "$dir/got.txt" || true
+  diff -u "$dir/expected.txt" "$dir/got.txt" >&2 || { cat "$dir/platforms.txt" >&2; fail "the dump differs"; }
+  grep -Eq '^  window ProbeDesktopWindow +\(-?[0-9]+, -?[0-9]+, [0-9]+, [0-9]+\) surface=false zoomed=true$' \
+    "$dir/platforms.txt" || { cat "$dir/platforms.txt" >&2; fail "the maximised window is not listed"; }
+}

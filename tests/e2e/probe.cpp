@@ -7,6 +7,11 @@
 //   tavlin_probe dialogs                   print the text of each open message box
 //   tavlin_probe close-dialogs             press the default button of each message box
 //   tavlin_probe windows                   list visible Tavlin windows: class x y w h
+//   tavlin_probe open-windows SECS L,T,R,B[,max] ...
+//                                          open titled windows at those rectangles, the
+//                                          first topmost ("max": maximised), print their
+//                                          handles in decimal, one a line, and keep them
+//                                          open SECS seconds (0: until killed)
 
 #include <windows.h>
 
@@ -48,6 +53,59 @@ std::string dialog_text(HWND dlg) {
   wchar_t text[2048] = L"";
   GetDlgItemTextW(dlg, 0xFFFF, text, 2048);
   return narrow(text);
+}
+
+// Handles the window messages for a while.
+void pump_for(DWORD ms) {
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+}
+
+// The desktop others see: ordinary titled windows of a class of their own.
+int open_windows(int count, wchar_t** specs, DWORD seconds) {
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = module;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = L"ProbeDesktopWindow";
+  if (!RegisterClassW(&wc)) return 1;
+  std::vector<HWND> windows(size_t(count), nullptr);
+  // Each window shown comes to the top, so the last one listed is opened first.
+  for (int i = count - 1; i >= 0; --i) {
+    long l = 0, t = 0, r = 0, b = 0;
+    wchar_t extra[8] = L"";
+    if (swscanf(specs[i], L"%ld,%ld,%ld,%ld,%7ls", &l, &t, &r, &b, extra) < 4) return 2;
+    bool maximise = std::wcscmp(extra, L"max") == 0;
+    std::wstring title = L"Probe window " + std::to_wstring(i + 1);
+    HWND w = CreateWindowExW(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, int(l), int(t),
+                             int(r - l), int(b - t), nullptr, nullptr, module, nullptr);
+    if (!w) return 1;
+    ShowWindow(w, maximise ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    windows[size_t(i)] = w;
+  }
+  // NOTE: under Wine without a window manager, late focus events from X can
+  // raise a window shown earlier; the stacking is set once they are handled.
+  pump_for(500);
+  for (size_t i = 0; i < windows.size(); ++i) {
+    SetWindowPos(windows[i], i == 0 ? HWND_TOP : windows[i - 1], 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  pump_for(300);
+  for (HWND w : windows) {
+    std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w)));
+  }
+  std::fflush(stdout);
+  if (seconds == 0) {
+    for (;;) pump_for(1000);
+  }
+  pump_for(seconds * 1000);
+  return 0;
 }
 
 }  // namespace
@@ -99,6 +157,9 @@ int wmain(int argc, wchar_t** argv) {
         },
         0);
     return 0;
+  }
+  if (cmd == L"open-windows" && argc >= 4) {
+    return open_windows(argc - 3, argv + 3, DWORD(_wtoi(argv[2])));
   }
   return 2;
 }

@@ -1,0 +1,128 @@
+#include "app/logic/frames.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/convert.h"
+
+namespace tavlin {
+
+void blit_scaled(std::span<uint32_t> surface, int32_t width, int32_t height, const Sprite& sprite,
+                 int32_t factor) {
+  std::fill(surface.begin(), surface.end(), 0u);
+  if (sprite.width == 0 || sprite.height == 0 || factor <= 0 || width <= 0 || height <= 0) return;
+  if (surface.size() < size_t(width) * size_t(height)) return;
+  const int64_t h = int64_t(sprite.height);
+  for (int64_t i = 0; i < h; ++i) {
+    for (uint64_t j = 0; j < sprite.width; ++j) {
+      uint32_t p = sprite.pixels[size_t(i) * sprite.width + j];
+      uint32_t a = p >> 24;
+      if (a == 0) continue;
+      if (a < 255) {
+        uint32_t r = ((p >> 16) & 0xFF) * a / 255;
+        uint32_t g = ((p >> 8) & 0xFF) * a / 255;
+        uint32_t b = (p & 0xFF) * a / 255;
+        p = a << 24 | r << 16 | g << 8 | b;
+      }
+      for (int64_t k = 0; k < factor; ++k) {
+        int64_t row = int64_t(height) - (h - i) * factor + k;
+        if (row < 0 || row >= height) continue;
+        for (int64_t c = 0; c < factor; ++c) {
+          int64_t col = int64_t(j) * factor + c;
+          if (col >= width) break;
+          surface[size_t(row) * size_t(width) + size_t(col)] = p;
+        }
+      }
+    }
+  }
+}
+
+Sprite mirrored(const Sprite& sprite) {
+  Sprite out = sprite;
+  for (uint64_t y = 0; y < sprite.height; ++y) {
+    auto row = out.pixels.begin() + ptrdiff_t(y * sprite.width);
+    std::reverse(row, row + ptrdiff_t(sprite.width));
+  }
+  if (sprite.width > 0) out.anchor = sprite.width - 1 - std::min(sprite.anchor, sprite.width - 1);
+  return out;
+}
+
+PixelPoint head_point(const Sprite& sprite) {
+  uint64_t top = sprite.height;
+  for (uint64_t y = 0; y < sprite.height && top == sprite.height; ++y) {
+    for (uint64_t x = 0; x < sprite.width; ++x) {
+      if (sprite.pixels[y * sprite.width + x] >> 24) {
+        top = y;
+        break;
+      }
+    }
+  }
+  if (top == sprite.height) top = 0;
+  uint64_t band_end = std::min(sprite.height, top + sprite.height / 6);
+  uint64_t lo = UINT64_MAX, hi = 0;
+  for (uint64_t y = top; y < band_end; ++y) {
+    for (uint64_t x = 0; x < sprite.width; ++x) {
+      if (sprite.pixels[y * sprite.width + x] >> 24) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+  }
+  uint64_t head_x = lo == UINT64_MAX ? sprite.anchor : (lo + hi) / 2;
+  return {int32_t(std::min<uint64_t>(head_x, INT32_MAX)), int32_t(std::min<uint64_t>(top, INT32_MAX))};
+}
+
+int32_t ledge_drop(uint8_t pose, const SpriteMetrics& m, int32_t factor) {
+  switch (pose) {
+    case 30:
+    case 32:
+      return factor * round_to<int32_t>(1.4f * m.leg);
+    case 31:
+      return factor * round_to<int32_t>(0.95f * m.leg + 0.6f * 2.1f * m.body_length + m.unit);
+    default:
+      return 0;
+  }
+}
+
+PixelPoint cat_window_origin(float x, float y, uint64_t anchor, int32_t factor,
+                             int32_t surface_height, int32_t drop) {
+  int64_t left = int64_t(round_to<int32_t>(x)) - int64_t(anchor) * factor - factor / 2;
+  int64_t top = int64_t(round_to<int32_t>(y)) - surface_height + drop;
+  auto narrow = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return {narrow(left), narrow(top)};
+}
+
+const Sprite* FrameCache::find(const FrameKey& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return nullptr;
+  order_.splice(order_.begin(), order_, it->second.position);
+  return &it->second.sprite;
+}
+
+const Sprite& FrameCache::insert(const FrameKey& key, Sprite sprite) {
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    bytes_ -= it->second.sprite.pixels.size() * sizeof(uint32_t);
+    order_.erase(it->second.position);
+    entries_.erase(it);
+  }
+  while (entries_.size() >= kFrameCacheLimit) {
+    auto last = entries_.find(order_.back());
+    bytes_ -= last->second.sprite.pixels.size() * sizeof(uint32_t);
+    entries_.erase(last);
+    order_.pop_back();
+  }
+  order_.push_front(key);
+  bytes_ += sprite.pixels.size() * sizeof(uint32_t);
+  Entry& e = entries_[key];
+  e.sprite = std::move(sprite);
+  e.position = order_.begin();
+  return e.sprite;
+}
+
+void FrameCache::clear() {
+  entries_.clear();
+  order_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace tavlin

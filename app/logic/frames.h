@@ -1,0 +1,88 @@
+#pragma once
+// How a cat frame reaches its layered window: the premultiplied copy into the
+// window's pixels, the mirrored image of a cat facing left, the head point,
+// where the window goes, and the bounded cache of finished frames.
+
+#include <cstdint>
+#include <list>
+#include <span>
+#include <unordered_map>
+
+#include "core/art/sprite.h"
+
+namespace tavlin {
+
+// Clears the W x H surface, then copies the sprite magnified by a whole
+// factor, aligned to the surface's left and bottom edges (cut at the right
+// and the top), with every colour premultiplied by its alpha.
+void blit_scaled(std::span<uint32_t> surface, int32_t width, int32_t height, const Sprite& sprite,
+                 int32_t factor);
+
+// The sprite reversed left to right; the anchor becomes width - 1 - anchor.
+Sprite mirrored(const Sprite& sprite);
+
+struct PixelPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+  friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+// The top of the head: the first row holding an opaque pixel, and the middle
+// of the opaque columns in the top sixth from there; (anchor, 0) for a
+// sprite with nothing opaque.
+PixelPoint head_point(const Sprite& sprite);
+
+// How far the window moves down for the poses that draw a ledge inside the
+// sprite (30 and 32 pull up or sleep on an edge, 31 hangs from one).
+int32_t ledge_drop(uint8_t pose, const SpriteMetrics& metrics, int32_t factor);
+
+// The window's top-left corner for a cat at (x, y) on its floor.
+PixelPoint cat_window_origin(float x, float y, uint64_t anchor, int32_t factor,
+                             int32_t surface_height, int32_t drop);
+
+// One finished frame: the pose's frame number reduced to the pose's own
+// frames, so a growing animation counter cannot make new entries.
+struct FrameKey {
+  uint64_t frame = 0;
+  uint8_t pose = 0;
+  uint8_t eyes = 0;
+  bool facing_right = true;
+  friend bool operator==(const FrameKey&, const FrameKey&) = default;
+};
+
+struct FrameKeyHash {
+  size_t operator()(const FrameKey& k) const {
+    return std::hash<uint64_t>()(k.frame * 0x9E3779B97F4A7C15ull ^ uint64_t(k.pose) << 16 ^
+                                 uint64_t(k.eyes) << 8 ^ uint64_t(k.facing_right));
+  }
+};
+
+// The frames a cat has shown, for its current look. A cat can reach at most
+// 33 poses x 4 frames x 3 eye states x 2 facings (792 sprites, about 20 MB
+// at the largest size and detail); in practice it shows a few dozen. The
+// cache keeps the kFrameCacheLimit most recently drawn, about 3 MB for the
+// largest cat, so six cats stay far below 40 MB whatever they do.
+inline constexpr size_t kFrameCacheLimit = 128;
+
+class FrameCache {
+ public:
+  // The cached sprite, or nullptr; a hit becomes the most recent entry.
+  const Sprite* find(const FrameKey& key);
+  const Sprite& insert(const FrameKey& key, Sprite sprite);
+  void clear();
+  size_t size() const { return entries_.size(); }
+  // Bytes of pixels held.
+  size_t bytes() const { return bytes_; }
+
+ private:
+  using Order = std::list<FrameKey>;
+  struct Entry {
+    Sprite sprite;
+    Order::iterator position;
+  };
+  std::unordered_map<FrameKey, Entry, FrameKeyHash> entries_;
+  Order order_;  // most recent first
+  size_t bytes_ = 0;
+};
+
+}  // namespace tavlin

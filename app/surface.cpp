@@ -1,0 +1,191 @@
+#include "app/surface.h"
+
+#include <string>
+#include <utility>
+
+#include "app/app.h"
+#include "app/logic/frames.h"
+#include "core/base/check.h"
+
+namespace tavlin {
+
+namespace {
+
+[[noreturn]] void fatal_with_code(const char* what) {
+  fatal(std::string(what) + ": system error " + std::to_string(GetLastError()));
+}
+
+}  // namespace
+
+Surface::Surface(int32_t width, int32_t height) : width_(width), height_(height) {
+  HDC screen = GetDC(nullptr);
+  dc_ = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // NOTE: a negative height makes the DIB top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap_ || !bits) fatal_with_code("CreateDIBSection");
+  pixels_ = static_cast<uint32_t*>(bits);
+  previous_ = SelectObject(dc_, bitmap_);
+}
+
+Surface::~Surface() { release(); }
+
+Surface::Surface(Surface&& o) noexcept
+    : dc_(std::exchange(o.dc_, nullptr)),
+      bitmap_(std::exchange(o.bitmap_, nullptr)),
+      previous_(std::exchange(o.previous_, nullptr)),
+      pixels_(std::exchange(o.pixels_, nullptr)),
+      width_(std::exchange(o.width_, 0)),
+      height_(std::exchange(o.height_, 0)) {}
+
+Surface& Surface::operator=(Surface&& o) noexcept {
+  if (this != &o) {
+    release();
+    dc_ = std::exchange(o.dc_, nullptr);
+    bitmap_ = std::exchange(o.bitmap_, nullptr);
+    previous_ = std::exchange(o.previous_, nullptr);
+    pixels_ = std::exchange(o.pixels_, nullptr);
+    width_ = std::exchange(o.width_, 0);
+    height_ = std::exchange(o.height_, 0);
+  }
+  return *this;
+}
+
+void Surface::release() {
+  if (dc_ && previous_) SelectObject(dc_, previous_);
+  if (bitmap_) DeleteObject(bitmap_);
+  if (dc_) DeleteDC(dc_);
+  dc_ = nullptr;
+  bitmap_ = nullptr;
+  previous_ = nullptr;
+  pixels_ = nullptr;
+}
+
+void blit_scaled(Surface& surface, const Sprite& sprite, int32_t factor) {
+  blit_scaled(surface.pixels(), surface.width(), surface.height(), sprite, factor);
+}
+
+void update_layered(Surface& surface, HWND window, int32_t x, int32_t y) {
+  POINT position{x, y};
+  SIZE size{surface.width(), surface.height()};
+  POINT origin{0, 0};
+  // NOTE: layered windows take premultiplied alpha; blit_scaled prepared it.
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  UpdateLayeredWindow(window, nullptr, &position, &size, surface.dc(), &origin, 0, &blend, ULW_ALPHA);
+}
+
+Overlay::Overlay(Overlay&& o) noexcept
+    : surface(std::move(o.surface)),
+      drawn(o.drawn),
+      key(o.key),
+      clickable(o.clickable),
+      click_target(o.click_target),
+      window(std::exchange(o.window, nullptr)),
+      shown(o.shown) {}
+
+Overlay& Overlay::operator=(Overlay&& o) noexcept {
+  if (this != &o) {
+    if (window) DestroyWindow(window);
+    surface = std::move(o.surface);
+    drawn = o.drawn;
+    key = o.key;
+    clickable = o.clickable;
+    click_target = o.click_target;
+    window = std::exchange(o.window, nullptr);
+    shown = o.shown;
+  }
+  return *this;
+}
+
+Overlay::~Overlay() {
+  if (window) DestroyWindow(window);
+}
+
+Overlay create_overlay(HINSTANCE module, const wchar_t* class_name, DWORD extra_ex_style) {
+  Overlay overlay;
+  overlay.window = CreateWindowExW(
+      extra_ex_style | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, class_name,
+      L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, module, nullptr);
+  if (!overlay.window) fatal_with_code("create overlay");
+  return overlay;
+}
+
+bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t factor, int32_t x,
+                  int32_t y) {
+  int32_t w = factor * int32_t(sprite.width);
+  int32_t h = factor * int32_t(sprite.height);
+  if (!overlay.surface || overlay.surface->width() != w || overlay.surface->height() != h) {
+    overlay.surface.emplace(w, h);
+    blit_scaled(*overlay.surface, sprite, factor);
+    overlay.drawn = true;
+    overlay.key = key;
+  } else if (!overlay.drawn || overlay.key != key) {
+    blit_scaled(*overlay.surface, sprite, factor);
+    overlay.drawn = true;
+    overlay.key = key;
+  }
+  update_layered(*overlay.surface, overlay.window, x - w / 2, y - h);
+  if (overlay.shown) return false;
+  show_topmost(overlay.window);
+  overlay.shown = true;
+  return true;
+}
+
+void hide_overlay(Overlay& overlay) {
+  if (!overlay.shown) return;
+  ShowWindow(overlay.window, SW_HIDE);
+  overlay.shown = false;
+}
+
+void raise_overlay(HWND window, bool shown) {
+  if (!shown) return;
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0,
+               SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void show_topmost(HWND window) {
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0,
+               SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void set_clickable(Overlay& overlay, bool clickable, HWND target) {
+  bool changed = clickable != overlay.clickable || (clickable && target != overlay.click_target);
+  if (!changed) return;
+  overlay.clickable = clickable;
+  overlay.click_target = target;
+  LONG_PTR style = GetWindowLongPtrW(overlay.window, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_TRANSPARENT);
+  if (!clickable) style |= WS_EX_TRANSPARENT;
+  SetWindowLongPtrW(overlay.window, GWL_EXSTYLE, style);
+  SetWindowLongPtrW(overlay.window, GWLP_USERDATA, clickable ? LONG_PTR(target) : 0);
+}
+
+LRESULT CALLBACK overlay_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  // Touches no application state, so it works while the App is borrowed.
+  HWND target = reinterpret_cast<HWND>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_SETCURSOR:
+      if (target) {
+        if (HCURSOR hand = LoadCursorW(nullptr, IDC_HAND)) SetCursor(hand);
+        return TRUE;
+      }
+      break;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+      if (target) {
+        PostMessageW(target, kMsgPropClicked, WPARAM(hwnd), 0);
+        return 0;
+      }
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace tavlin

@@ -1,0 +1,78 @@
+#pragma once
+// Layered windows and their pixels: a memory bitmap that a window's picture
+// is pushed from, and a window that shows one sprite.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "app/win32.h"
+#include "core/art/sprite.h"
+
+namespace tavlin {
+
+// A memory drawing context holding a 32-bit top-down DIB section.
+class Surface {
+ public:
+  Surface(int32_t width, int32_t height);  // fatal when the bitmap cannot be made
+  ~Surface();
+  Surface(Surface&& other) noexcept;
+  Surface& operator=(Surface&& other) noexcept;
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  HDC dc() const { return dc_; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  // 0xAARRGGBB premultiplied, rows from the top.
+  std::span<uint32_t> pixels() { return {pixels_, size_t(width_) * size_t(height_)}; }
+
+ private:
+  void release();
+
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  uint32_t* pixels_ = nullptr;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+};
+
+// Copies the sprite into the surface at a whole-pixel factor (see blit_scaled).
+void blit_scaled(Surface& surface, const Sprite& sprite, int32_t factor);
+
+// Moves and resizes the layered window and pushes the surface's pixels to it.
+void update_layered(Surface& surface, HWND window, int32_t x, int32_t y);
+
+// One layered window with one sprite, re-uploaded only when its key changes.
+struct Overlay {
+  std::optional<Surface> surface;  // absent until the first sprite
+  bool drawn = false;              // the surface holds the sprite of key
+  uint64_t key = 0;                // the caller's identity of the sprite (equal key, same pixels)
+  bool clickable = false;
+  HWND click_target = nullptr;     // where a click is reported
+  HWND window = nullptr;
+  bool shown = false;
+
+  Overlay() = default;
+  Overlay(Overlay&& other) noexcept;
+  Overlay& operator=(Overlay&& other) noexcept;
+  ~Overlay();
+};
+
+// A layered, non-activating, topmost popup of the class; fatal on failure.
+Overlay create_overlay(HINSTANCE module, const wchar_t* class_name, DWORD extra_ex_style);
+
+// Shows the sprite magnified by factor with its bottom centre at (x, y);
+// true when this call made the window visible.
+bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t factor, int32_t x,
+                  int32_t y);
+
+void hide_overlay(Overlay& overlay);
+void raise_overlay(HWND window, bool shown);
+void show_topmost(HWND window);
+void set_clickable(Overlay& overlay, bool clickable, HWND target);
+
+LRESULT CALLBACK overlay_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+}  // namespace tavlin

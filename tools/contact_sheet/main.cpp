@@ -1,0 +1,210 @@
+// Renders contact sheets of every cat pose and frame as PNG files: region
+// codes in false colours, one sheet per look (a plain adult and the extremes
+// of size, build, stage and fur), so the drawings can be checked by eye.
+//
+//   contact_sheet [output folder] [magnification] [pose]
+//
+// With a pose number it writes only pose_<n>.png: that pose for every look,
+// one look a row, frames across.
+//
+// Three blocks side by side hold poses 0..10, 11..21 and 22..32, one pose a
+// row (numbered at its left) and frames 0..3 across. Each cell
+// shows the whole canvas on a light ground; its last row is the ground line.
+// Blue pixels are the eye hints, magenta the nose hint; the bar under a cell
+// is the eye state the pose draws with open eyes asked (green open, yellow
+// half, red closed).
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/art/pose.h"
+#include "core/art/sprite.h"
+#include "core/base/convert.h"
+#include "tools/contact_sheet/png.h"
+
+using namespace tavlin;
+using tavlin::tools::RgbImage;
+
+namespace {
+
+struct Look {
+  const char* name;
+  float size, build;
+  uint8_t stage, fur;
+  float detail;
+};
+
+constexpr Look kLooks[] = {
+    {"adult", 1.0f, 1.0f, 2, 0, 1.0f},
+    {"kitten", 1.0f, 1.0f, 0, 0, 1.0f},
+    {"junior_medium_fur", 1.0f, 1.0f, 1, 1, 1.0f},
+    {"large_heavy_long_fur", 1.3f, 1.6f, 2, 2, 1.0f},
+    {"small_slim_senior", 0.7f, 0.7f, 3, 0, 1.0f},
+    {"slim_kitten_long_fur", 0.7f, 0.7f, 0, 2, 1.0f},
+    {"adult_detail_2", 1.0f, 1.0f, 2, 1, 2.0f},
+};
+
+// False colours by region code.
+constexpr std::array<uint32_t, 15> kRegionColor = {
+    0xE4E4E4,  // empty
+    0x202020,  // line
+    0xE0A040,  // body
+    0x9A5A1E,  // far legs
+    0xF2C766,  // head
+    0xC84040,  // ears
+    0xFF96A8,  // inner ear
+    0xF07828,  // near legs
+    0x40B040,  // near paws
+    0x8060C8,  // tail
+    0xF4F0B0,  // muzzle
+    0x2060FF,  // eye
+    0xFFFFFF,  // eye highlight
+    0xFF40A0,  // nose
+    0x900000,  // open mouth
+};
+
+constexpr uint32_t kSheet = 0xB8B8B8;
+constexpr uint32_t kUnused = 0x909090;
+constexpr uint32_t kEyeHint = 0x0030FF;
+constexpr uint32_t kNoseHint = 0xFF00FF;
+constexpr std::array<uint32_t, 3> kEyeStateColor = {0x30C030, 0xE0C000, 0xE02020};
+
+// 3x5 digits for the pose numbers.
+constexpr std::array<uint16_t, 10> kDigits = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
+                                              0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
+
+void fill_rect(RgbImage& img, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t color) {
+  for (uint32_t j = 0; j < h; ++j)
+    for (uint32_t i = 0; i < w; ++i) img.set(x + i, y + j, color);
+}
+
+void draw_number(RgbImage& img, uint32_t x, uint32_t y, uint32_t n, uint32_t scale) {
+  const std::string text = std::to_string(n);
+  for (char ch : text) {
+    const uint16_t bits = kDigits[size_t(ch - '0')];
+    for (uint32_t row = 0; row < 5; ++row)
+      for (uint32_t col = 0; col < 3; ++col)
+        if (bits >> (14 - (row * 3 + col)) & 1u) fill_rect(img, x + col * scale, y + row * scale, scale, scale, 0);
+    x += 4 * scale;
+  }
+}
+
+uint32_t darken(uint32_t c) { return (c >> 1) & 0x7F7F7F; }
+
+struct Layout {
+  uint32_t magnify, cw, ch, gap, bar;
+};
+
+Layout layout_for(const SpriteMetrics& m, uint32_t magnify) {
+  return Layout{magnify, uint32_t(m.width) * magnify, uint32_t(m.height) * magnify, 2 * magnify, 2 * magnify};
+}
+
+// One pose and frame at (x0, y0), with its hints and its eye-state bar.
+void draw_cell(RgbImage& img, const SpriteMetrics& m, const Layout& k, uint8_t pose, uint32_t frame, uint32_t x0,
+               uint32_t y0) {
+  if (frame >= pose_frame_count(pose)) {
+    fill_rect(img, x0, y0, k.cw, k.ch, kUnused);
+    return;
+  }
+  LabelCanvas c = new_label_canvas(m.width, m.height);
+  const Eyes eyes = draw_pose(c, m, pose, frame, Eyes::Open);
+  for (uint32_t y = 0; y < m.height; ++y) {
+    for (uint32_t x = 0; x < m.width; ++x) {
+      uint32_t color = kRegionColor[size_t(label_at(c, int32_t(x), int32_t(y)))];
+      if (inner_at(c, x, y)) color = darken(color);
+      fill_rect(img, x0 + x * k.magnify, y0 + y * k.magnify, k.magnify, k.magnify, color);
+    }
+  }
+  auto mark = [&](CanvasPoint p, uint32_t color) {
+    if (!(p.x >= 0.0f && p.y >= 0.0f && p.x < float(m.width) && p.y < float(m.height))) return;
+    const uint32_t px = floor_to<uint32_t>(p.x * float(k.magnify));
+    const uint32_t py = floor_to<uint32_t>(p.y * float(k.magnify));
+    const uint32_t half = k.magnify / 2;
+    fill_rect(img, x0 + px - std::min(px, half), y0 + py - std::min(py, half), std::max(1u, half), std::max(1u, half),
+              color);
+  };
+  for (const CanvasPoint& e : c.eyes) mark(e, kEyeHint);
+  if (c.nose) mark(*c.nose, kNoseHint);
+  fill_rect(img, x0, y0 + k.ch, k.cw, k.bar, kEyeStateColor[size_t(eyes)]);
+}
+
+constexpr uint32_t kLabel = 28;
+
+RgbImage render_sheet(const Look& look, uint32_t magnify) {
+  const SpriteMetrics m = sprite_metrics(look.size, look.build, look.stage, look.fur, look.detail);
+  const Layout k = layout_for(m, magnify);
+  const uint32_t cell_w = k.cw + k.gap;
+  const uint32_t cell_h = k.ch + k.bar + k.gap;
+  constexpr uint32_t kBlocks = 3;
+  constexpr uint32_t kRows = (kPoseCount + kBlocks - 1) / kBlocks;
+  const uint32_t block_w = kLabel + 4 * cell_w + k.gap;
+  RgbImage img = tools::new_rgb_image(kBlocks * block_w, kRows * cell_h + k.gap, kSheet);
+  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+    const uint32_t bx = (pose / kRows) * block_w;
+    const uint32_t y0 = k.gap + (pose % kRows) * cell_h;
+    draw_number(img, bx + 2, y0 + k.ch / 2, pose, 2);
+    for (uint32_t frame = 0; frame < 4; ++frame)
+      draw_cell(img, m, k, pose, frame, bx + kLabel + k.gap + frame * cell_w, y0);
+  }
+  return img;
+}
+
+// One pose for every look, each look drawn at its own detail.
+RgbImage render_pose(uint8_t pose, uint32_t magnify) {
+  uint32_t width = 0, height = 2 * magnify;
+  std::vector<SpriteMetrics> metrics;
+  for (const Look& look : kLooks) {
+    metrics.push_back(sprite_metrics(look.size, look.build, look.stage, look.fur, look.detail));
+    const Layout k = layout_for(metrics.back(), std::max(1u, magnify / trunc_to<uint32_t>(look.detail)));
+    width = std::max(width, kLabel + 4 * (k.cw + k.gap) + k.gap);
+    height += k.ch + k.bar + k.gap;
+  }
+  RgbImage img = tools::new_rgb_image(width, height, kSheet);
+  uint32_t y0 = 2 * magnify;
+  for (size_t i = 0; i < metrics.size(); ++i) {
+    const Layout k = layout_for(metrics[i], std::max(1u, magnify / trunc_to<uint32_t>(kLooks[i].detail)));
+    draw_number(img, 2, y0 + k.ch / 2, uint32_t(i), 2);
+    for (uint32_t frame = 0; frame < 4; ++frame)
+      draw_cell(img, metrics[i], k, pose, frame, kLabel + k.gap + frame * (k.cw + k.gap), y0);
+    y0 += k.ch + k.bar + k.gap;
+  }
+  return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder = argc > 1 ? argv[1] : ".";
+  const uint32_t magnify = argc > 2 ? uint32_t(std::clamp(std::atoi(argv[2]), 1, 16)) : 4;
+  int failures = 0;
+  if (argc > 3) {
+    const int pose = std::atoi(argv[3]);
+    if (pose < 0 || pose >= kPoseCount) {
+      std::fprintf(stderr, "pose must be 0..%d\n", kPoseCount - 1);
+      return 2;
+    }
+    const std::string path = folder + "/pose_" + std::to_string(pose) + ".png";
+    if (!tools::write_png(path, render_pose(uint8_t(pose), magnify))) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s\n", path.c_str());
+    return 0;
+  }
+  for (const Look& look : kLooks) {
+    const uint32_t k = std::max(1u, magnify / trunc_to<uint32_t>(look.detail));
+    const std::string path = folder + "/cat_" + look.name + ".png";
+    if (tools::write_png(path, render_sheet(look, k))) {
+      std::printf("%s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
