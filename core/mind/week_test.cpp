@@ -163,6 +163,7 @@ class Household {
       hungry_since_.push_back(-1.0);
       diaries_.emplace_back();
     }
+    for (const FloorSpan& f : world_.floors) lowest_floor_ = std::max(lowest_floor_, f.y);
     const FloorSpan& home = floor_of_home();
     for (size_t i = 0; i < 3; ++i) bowls_[i] = home.x0 + 120.0f + 90.0f * float(i);
     water_x_ = home.x0 + 0.4f * (home.x1 - home.x0);
@@ -207,10 +208,11 @@ class Household {
     return p.facing_right ? p.motion.x + reach(i) : p.motion.x - reach(i);
   }
 
-  void end_action(size_t i, double now, const Plan& forced) {
+  // The host ends an action only for a cat standing on a surface.
+  void end_action(size_t i, double now, std::optional<Plan> forced = std::nullopt) {
     Pet& pet = pets_[i];
     if (!pet.motion.support.supported()) return;
-    minds_[i].slots.forced = forced;
+    if (forced) minds_[i].slots.forced = forced;
     pet.action_end = now;
     next_[i] = now;
   }
@@ -230,8 +232,7 @@ class Household {
           const ActionKind k = kind_of(pets_[i]);
           if (cats_[i].stats.satiety < 92.0f && k != ActionKind::Jump && k != ActionKind::Fall &&
               !is_wall_action(k) && k != ActionKind::Eat) {
-            end_action(i, now, Plan::timed(PlanKind::Idle, 0.2, "fed"));
-            minds_[i].slots.forced.reset();
+            end_action(i, now);
           }
         }
         water_ = 100.0f;
@@ -251,7 +252,11 @@ class Household {
     const bool fish_time = day_time >= 15.0 * kHour && day_time < 15.5 * kHour;
     if (fish_time && !fish_ && fish_day_ != day) {
       fish_day_ = day;
-      const Platform& top = world_.platforms[size_t(day) % world_.platforms.size()];
+      std::vector<const Platform*> windows;
+      for (const Platform& p : world_.platforms) {
+        if (!is_hammock(p.id)) windows.push_back(&p);
+      }
+      const Platform& top = *windows[size_t(day) % windows.size()];
       fish_ = Spot{(top.x0 + top.x1) * 0.5f, Support::on(top.id)};
     }
     if (!fish_time) fish_.reset();
@@ -399,7 +404,9 @@ class Household {
     const Motion& m = p.motion;
     if (!std::isfinite(m.vx) || !std::isfinite(m.vy)) return fail("speed not finite", i, now);
     if (!(m.x >= world_.min_x && m.x <= world_.max_x)) return fail("outside the world", i, now);
-    if (!(m.y >= world_.min_y - 300.0f && m.y <= 1041.0f)) return fail("below the floors", i, now);
+    if (!(m.y >= world_.min_y - 300.0f && m.y <= lowest_floor_ + 1.0f)) {
+      return fail("above the world or below its floors", i, now);
+    }
     if (!(frame.delay >= 0.001 && frame.delay <= 60.0)) return fail("bad delay", i, now);
     if (!(frame.pose < kPoseCount)) return fail("bad pose", i, now);
     // A finished action on a surface is replaced in the same step; actions
@@ -484,6 +491,7 @@ class Household {
   bool feather_ = false;
   std::optional<Spot> fish_;
   int64_t fish_day_ = -1;
+  float lowest_floor_ = -INFINITY;
   int failures_ = 0;
 };
 
