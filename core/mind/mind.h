@@ -167,7 +167,9 @@ Plan choose_plan(MindState& mind, const BodyView& body, const StepContext& conte
 PlanChooser mind_chooser(MindState& mind, PathCache& cache);
 
 // One body step of a cat with its mind: what the host's tick calls for every
-// visible cat after filling the mind's perception.
+// visible cat after filling the mind's perception. The host keeps one cache
+// for all its cats; it forces a plan by writing mind.slots.forced and ending
+// the current action.
 PoseFrame step_cat(Pet& pet, double now, const StepContext& context, MindState& mind,
                    PathCache& cache);
 

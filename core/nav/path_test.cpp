@@ -282,15 +282,19 @@ TEST(FindPath, StackedMonitorsUseTheFloorUnderTheBody) {
 }
 
 // Random desktops: windows with tops, sides and a few curtains over two
-// monitors of different heights, and two hammocks.
+// monitors, and two hammocks.
 World random_world(Rng& rng) {
-  World w = floors_world({{0.0f, 0.0f, 1920.0f, 1040.0f}, {1920.0f, 200.0f, 3200.0f, 1000.0f}});
+  // Side by side at different heights, or a small monitor over a wide one.
+  World w =
+      rng.next_f32() < 0.5f
+          ? floors_world({{0.0f, 0.0f, 1920.0f, 1040.0f}, {1920.0f, 200.0f, 3200.0f, 1000.0f}})
+          : floors_world({{0.0f, -1024.0f, 1280.0f, -40.0f}, {200.0f, 0.0f, 3200.0f, 1040.0f}});
   const int count = int(rng.next_u64() % 40);
   for (int i = 0; i < count; ++i) {
     const uint64_t id = 100 + uint64_t(i);
     const float left = rng.range(-100.0f, 3000.0f);
     const float right = left + rng.range(10.0f, 900.0f);
-    const float top = rng.range(100.0f, 1000.0f);
+    const float top = rng.range(-900.0f, 1000.0f);
     const float bottom = top + rng.range(50.0f, 800.0f);
     if (rng.next_f32() < 0.1f) {
       w.walls.push_back({std::nullopt, id, left, right, top, bottom, false, WallKind::Curtain});
@@ -334,7 +338,7 @@ TEST(HopGraph, SearchAgreesWithThePlainAlgorithmOnRandomWorlds) {
     for (int q = 0; q < 20; ++q) {
       const Support from = random_support(w, rng);
       const float from_x = rng.range(-50.0f, 3250.0f);
-      const float from_y = rng.range(0.0f, 1100.0f);
+      const float from_y = rng.range(-1000.0f, 1100.0f);
       const PathSearch search = search_paths(cache, w, r, from_x, from_y, from);
       for (int g = 0; g < 10; ++g) {
         const Support to = random_support(w, rng);
