@@ -13,6 +13,11 @@
 // Blue pixels are the eye hints, magenta the nose hint; the bar under a cell
 // is the eye state the pose draws with open eyes asked (green open, yellow
 // half, red closed).
+//
+// Finished cats: breed_<id>.png holds every pose and frame of one built-in
+// breed in the same blocks (dark coats on a dark ground, where their rim
+// shows), with a kitten and a senior at detail 2 of the first breed;
+// breeds_1.png and breeds_2.png put eight breeds each side by side in a few poses.
 
 #include <algorithm>
 #include <array>
@@ -22,8 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "core/art/color.h"
 #include "core/art/pose.h"
+#include "core/art/render.h"
 #include "core/art/sprite.h"
+#include "core/breed/breed.h"
 #include "core/base/convert.h"
 #include "tools/contact_sheet/png.h"
 
@@ -176,6 +184,103 @@ RgbImage render_pose(uint8_t pose, uint32_t magnify) {
   return img;
 }
 
+// Alpha-blends one finished pixel (0xAARRGGBB) over the sheet colour.
+uint32_t over(uint32_t argb, uint32_t ground) {
+  const uint32_t a = argb >> 24;
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t f = (argb >> shift) & 0xFFu;
+    const uint32_t g = (ground >> shift) & 0xFFu;
+    out |= ((f * a + g * (255u - a) + 127u) / 255u) << shift;
+  }
+  return out;
+}
+
+// A finished sprite at (x0, y0), each pixel magnified to a square.
+void blit(RgbImage& img, const Sprite& s, uint32_t x0, uint32_t y0, uint32_t magnify, uint32_t ground) {
+  for (uint64_t y = 0; y < s.height; ++y)
+    for (uint64_t x = 0; x < s.width; ++x)
+      fill_rect(img, x0 + uint32_t(x) * magnify, y0 + uint32_t(y) * magnify, magnify, magnify,
+                over(s.pixels[size_t(y * s.width + x)], ground));
+}
+
+// Finished cats on a light and a dark ground, so the dark-coat rim shows.
+constexpr uint32_t kLightGround = 0xE8E4DC;
+constexpr uint32_t kDarkGround = 0x303040;
+
+// One breed as a cat of the plain look: every pose and frame, in the blocks
+// of the label sheets; dark coats on a dark ground, where their rim shows.
+RgbImage render_breed_sheet(const Breed& breed, Stage stage, float detail, uint32_t magnify) {
+  Appearance look;
+  look.coat = breed.coat;
+  look.age = stage;
+  look.detail = detail;
+  look.pattern_seed = 12345;
+  const SpriteMetrics m = sprite_metrics(look);
+  const Layout k = layout_for(m, magnify);
+  const uint32_t cell_w = k.cw + k.gap;
+  const uint32_t cell_h = k.ch + k.gap;
+  constexpr uint32_t kBlocks = 3;
+  constexpr uint32_t kRows = (kPoseCount + kBlocks - 1) / kBlocks;
+  const uint32_t block_w = kLabel + 4 * cell_w + k.gap;
+  RgbImage img = tools::new_rgb_image(kBlocks * block_w, kRows * cell_h + k.gap, kSheet);
+  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+    const uint32_t bx = (pose / kRows) * block_w;
+    const uint32_t y0 = k.gap + (pose % kRows) * cell_h;
+    draw_number(img, bx + 2, y0 + k.ch / 2, pose, 2);
+    for (uint32_t frame = 0; frame < 4; ++frame) {
+      const uint32_t x0 = bx + kLabel + k.gap + frame * cell_w;
+      if (frame >= pose_frame_count(pose)) {
+        fill_rect(img, x0, y0, k.cw, k.ch, kUnused);
+        continue;
+      }
+      PoseFrame f;
+      f.pose = pose;
+      f.frame = frame;
+      const uint32_t ground = luma(to_bgr(breed.coat.base)) < kDarkCoatLuma ? kDarkGround : kLightGround;
+      fill_rect(img, x0, y0, k.cw, k.ch, ground);
+      blit(img, render_sprite(look, f), x0, y0, magnify, ground);
+    }
+  }
+  return img;
+}
+
+// Eight breeds a sheet, one a row, in a few telling poses at frame 0.
+constexpr uint8_t kOverviewPoses[] = {0, 3, 5, 6, 11, 15, 27, 29};
+
+RgbImage render_breed_overview(const std::vector<Breed>& breeds, size_t first, uint32_t magnify) {
+  Appearance look;
+  look.age = Stage::Adult;
+  look.pattern_seed = 12345;
+  const SpriteMetrics m = sprite_metrics(look);
+  const Layout k = layout_for(m, magnify);
+  const size_t count = std::min<size_t>(8, breeds.size() - std::min(first, breeds.size()));
+  const uint32_t columns = uint32_t(std::size(kOverviewPoses));
+  RgbImage img = tools::new_rgb_image(columns * (k.cw + k.gap) + k.gap, uint32_t(count) * (k.ch + k.gap) + k.gap, kSheet);
+  for (size_t row = 0; row < count; ++row) {
+    look.coat = breeds[first + row].coat;
+    const uint32_t ground = luma(to_bgr(look.coat.base)) < kDarkCoatLuma ? kDarkGround : kLightGround;
+    for (uint32_t col = 0; col < columns; ++col) {
+      PoseFrame f;
+      f.pose = kOverviewPoses[col];
+      const uint32_t x0 = k.gap + col * (k.cw + k.gap);
+      const uint32_t y0 = k.gap + uint32_t(row) * (k.ch + k.gap);
+      fill_rect(img, x0, y0, k.cw, k.ch, ground);
+      blit(img, render_sprite(look, f), x0, y0, magnify, ground);
+    }
+  }
+  return img;
+}
+
+bool write_sheet(const std::string& path, const RgbImage& img) {
+  if (!tools::write_png(path, img)) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,5 +311,16 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  for (const Breed& breed : builtin_breeds()) {
+    failures += !write_sheet(folder + "/breed_" + breed.id + ".png", render_breed_sheet(breed, Stage::Adult, 1.0f, magnify));
+  }
+  const std::vector<Breed> breeds = builtin_breeds();
+  failures += !write_sheet(folder + "/breeds_1.png", render_breed_overview(breeds, 0, magnify + 1));
+  failures += !write_sheet(folder + "/breeds_2.png", render_breed_overview(breeds, 8, magnify + 1));
+  const Breed first = breeds.front();
+  failures += !write_sheet(folder + "/breed_" + first.id + "_kitten.png",
+                           render_breed_sheet(first, Stage::Kitten, 1.0f, magnify));
+  failures += !write_sheet(folder + "/breed_" + first.id + "_senior_detail_2.png",
+                           render_breed_sheet(first, Stage::Senior, 2.0f, std::max(1u, magnify / 2)));
   return failures == 0 ? 0 : 1;
 }
