@@ -18,6 +18,7 @@
 // breed in the same blocks (dark coats on a dark ground, where their rim
 // shows), with a kitten and a senior at detail 2 of the first breed;
 // breeds_1.png and breeds_2.png put eight breeds each side by side in a few poses.
+// props.png shows every prop and small picture.
 
 #include <algorithm>
 #include <array>
@@ -29,6 +30,7 @@
 
 #include "core/art/color.h"
 #include "core/art/pose.h"
+#include "core/art/props.h"
 #include "core/art/render.h"
 #include "core/art/sprite.h"
 #include "core/breed/breed.h"
@@ -272,6 +274,75 @@ RgbImage render_breed_overview(const std::vector<Breed>& breeds, size_t first, u
   return img;
 }
 
+// Sprites laid out left to right, a new line when the sheet is full.
+struct Shelf {
+  RgbImage& img;
+  uint32_t magnify;
+  uint32_t x = 0, y = 0, line = 0;
+
+  void put(const Sprite& s, uint32_t ground = kLightGround) {
+    const uint32_t w = uint32_t(s.width) * magnify;
+    const uint32_t h = uint32_t(s.height) * magnify;
+    if (x + w + 2 * magnify > img.width) next_line();
+    fill_rect(img, x + magnify, y + magnify, w, h, ground);
+    blit(img, s, x + magnify, y + magnify, magnify, ground);
+    x += w + 2 * magnify;
+    line = std::max(line, h + 2 * magnify);
+  }
+  void next_line() {
+    x = 0;
+    y += line;
+    line = 0;
+  }
+};
+
+// An emote icon in its bubble, as the scene shows it.
+Sprite emote_in_bubble(uint8_t kind) {
+  Sprite s = new_sprite(15, 14, 7);
+  stamp_ascii(s, 0, 0, kIconBubbleArt, rgb(0xFFFCF4), rgb(0xFFFCF4));
+  stamp_ascii(s, 3, 2, emote_icon_art(kind), rgb(0xE8506A), rgb(0xFFFCF4));
+  return s;
+}
+
+// Every prop: the bowls at each level, the post, the litter box with its flap
+// at each opening, clean and dirty, bed, hammock, fight clouds, the laser dot,
+// messes, emote icons in their bubbles, sleep letters and the radial icons.
+RgbImage render_props_sheet(uint32_t magnify) {
+  RgbImage img = tools::new_rgb_image(260 * magnify, 240 * magnify, kSheet);
+  Shelf shelf{img, magnify};
+  for (float level : {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f}) shelf.put(water_bowl_sprite(level, 0));
+  shelf.put(water_bowl_sprite(1.0f, 1));
+  for (float level : {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f}) shelf.put(food_bowl_sprite(level));
+  shelf.put(laser_dot_sprite(), kDarkGround);
+  shelf.put(mess_sprite(false));
+  shelf.put(mess_sprite(true));
+  shelf.next_line();
+  shelf.put(scratch_post_sprite());
+  for (float open : {0.0f, 0.5f, 10.0f / 11.0f, 1.0f}) shelf.put(litter_box_sprite(open, false, 0));
+  shelf.put(litter_box_sprite(0.0f, true, 5));
+  shelf.next_line();
+  shelf.put(bed_sprite());
+  shelf.put(hammock_sprite());
+  for (uint64_t seed = 1; seed <= 3; ++seed) shelf.put(fight_cloud_sprite(seed, rgb(0xE09040), rgb(0x383642)));
+  shelf.next_line();
+  for (uint8_t kind = 0; kind < kEmoteKindCount; ++kind) shelf.put(emote_in_bubble(kind));
+  Sprite sleep = new_sprite(14, 14, 7);
+  stamp_ascii(sleep, 1, 9, kSmallSleepArt, 0, 0);
+  stamp_ascii(sleep, 7, 2, kLargeSleepArt, 0, 0);
+  shelf.put(sleep);
+  Sprite mark = new_sprite(14, 14, 7);
+  stamp_ascii(mark, 5, 4, kExclamationArt, rgb(0xE03A3A), 0);
+  shelf.put(mark);
+  Sprite paw = new_sprite(9, 8, 4);
+  stamp_ascii(paw, 0, 0, kPawArt, 0, rgb(0xFFFCF4));
+  shelf.put(paw);
+  shelf.next_line();
+  for (uint8_t type = 0; type < 16; ++type) shelf.put(radial_icon_sprite(type, true), rgb(0xFFFCF4));
+  shelf.next_line();
+  for (uint8_t type = 0; type < 16; ++type) shelf.put(radial_icon_sprite(type, false), rgb(0xD6D4D0));
+  return img;
+}
+
 bool write_sheet(const std::string& path, const RgbImage& img) {
   if (!tools::write_png(path, img)) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -317,6 +388,7 @@ int main(int argc, char** argv) {
   const std::vector<Breed> breeds = builtin_breeds();
   failures += !write_sheet(folder + "/breeds_1.png", render_breed_overview(breeds, 0, magnify + 1));
   failures += !write_sheet(folder + "/breeds_2.png", render_breed_overview(breeds, 8, magnify + 1));
+  failures += !write_sheet(folder + "/props.png", render_props_sheet(std::max(2u, magnify)));
   const Breed first = breeds.front();
   failures += !write_sheet(folder + "/breed_" + first.id + "_kitten.png",
                            render_breed_sheet(first, Stage::Kitten, 1.0f, magnify));
