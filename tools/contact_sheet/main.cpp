@@ -18,7 +18,7 @@
 // breed in the same blocks (dark coats on a dark ground, where their rim
 // shows), with a kitten and a senior at detail 2 of the first breed;
 // breeds_1.png and breeds_2.png put eight breeds each side by side in a few poses.
-// props.png shows every prop and small picture.
+// props.png shows every prop and small picture, icons.png the program icon.
 
 #include <algorithm>
 #include <array>
@@ -33,6 +33,7 @@
 #include "core/art/props.h"
 #include "core/art/render.h"
 #include "core/art/sprite.h"
+#include "core/brand/brand.h"
 #include "core/breed/breed.h"
 #include "core/base/convert.h"
 #include "tools/contact_sheet/png.h"
@@ -343,6 +344,20 @@ RgbImage render_props_sheet(uint32_t magnify) {
   return img;
 }
 
+// The program icon at every size of the resource icon, each shown 4 times
+// (256 actual size) on a light and a dark ground.
+RgbImage render_icon_sheet() {
+  RgbImage img = tools::new_rgb_image(1700, 620, kSheet);
+  for (int dark = 0; dark < 2; ++dark) {
+    Shelf shelf{img, 4};
+    shelf.y = uint32_t(dark) * 300;
+    for (uint32_t n : {16u, 20u, 24u, 32u, 40u, 48u, 64u}) shelf.put(brand_icon(n), dark ? kDarkGround : kLightGround);
+    shelf.magnify = 1;
+    shelf.put(brand_icon(256), dark ? kDarkGround : kLightGround);
+  }
+  return img;
+}
+
 bool write_sheet(const std::string& path, const RgbImage& img) {
   if (!tools::write_png(path, img)) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -389,6 +404,7 @@ int main(int argc, char** argv) {
   failures += !write_sheet(folder + "/breeds_1.png", render_breed_overview(breeds, 0, magnify + 1));
   failures += !write_sheet(folder + "/breeds_2.png", render_breed_overview(breeds, 8, magnify + 1));
   failures += !write_sheet(folder + "/props.png", render_props_sheet(std::max(2u, magnify)));
+  failures += !write_sheet(folder + "/icons.png", render_icon_sheet());
   const Breed first = breeds.front();
   failures += !write_sheet(folder + "/breed_" + first.id + "_kitten.png",
                            render_breed_sheet(first, Stage::Kitten, 1.0f, magnify));
