@@ -17,7 +17,8 @@
 // Finished cats: breed_<id>.png holds every pose and frame of one built-in
 // breed in the same blocks (dark coats on a dark ground, where their rim
 // shows), with a kitten and a senior at detail 2 of the first breed;
-// breeds_1.png and breeds_2.png put eight breeds each side by side in a few poses.
+// breeds_1.png and breeds_2.png put eight breeds each side by side in a few poses
+// (the _detail_2 sheets the same drawn at detail 2).
 // props.png shows every prop and small picture, icons.png the program icon.
 
 #include <algorithm>
@@ -251,12 +252,14 @@ RgbImage render_breed_sheet(const Breed& breed, Stage stage, float detail, uint3
 // Eight breeds a sheet, one a row, in a few telling poses at frame 0.
 constexpr uint8_t kOverviewPoses[] = {0, 3, 5, 6, 11, 15, 27, 29};
 
-RgbImage render_breed_overview(const std::vector<Breed>& breeds, size_t first, uint32_t magnify) {
+RgbImage render_breed_overview(const std::vector<Breed>& breeds, size_t first, uint32_t magnify, float detail = 1.0f) {
   Appearance look;
+  look.detail = detail;
   look.age = Stage::Adult;
   look.pattern_seed = 12345;
   const SpriteMetrics m = sprite_metrics(look);
-  const Layout k = layout_for(m, magnify);
+  const Layout k = layout_for(m, std::max(1u, magnify / trunc_to<uint32_t>(detail)));
+  magnify = k.magnify;
   const size_t count = std::min<size_t>(8, breeds.size() - std::min(first, breeds.size()));
   const uint32_t columns = uint32_t(std::size(kOverviewPoses));
   RgbImage img = tools::new_rgb_image(columns * (k.cw + k.gap) + k.gap, uint32_t(count) * (k.ch + k.gap) + k.gap, kSheet);
@@ -403,6 +406,8 @@ int main(int argc, char** argv) {
   const std::vector<Breed> breeds = builtin_breeds();
   failures += !write_sheet(folder + "/breeds_1.png", render_breed_overview(breeds, 0, magnify + 1));
   failures += !write_sheet(folder + "/breeds_2.png", render_breed_overview(breeds, 8, magnify + 1));
+  failures += !write_sheet(folder + "/breeds_1_detail_2.png", render_breed_overview(breeds, 0, magnify + 1, 2.0f));
+  failures += !write_sheet(folder + "/breeds_2_detail_2.png", render_breed_overview(breeds, 8, magnify + 1, 2.0f));
   failures += !write_sheet(folder + "/props.png", render_props_sheet(std::max(2u, magnify)));
   failures += !write_sheet(folder + "/icons.png", render_icon_sheet());
   const Breed first = breeds.front();
