@@ -13,6 +13,13 @@
 // Blue pixels are the eye hints, magenta the nose hint; the bar under a cell
 // is the eye state the pose draws with open eyes asked (green open, yellow
 // half, red closed).
+//
+// Finished cats: breed_<id>.png holds every pose and frame of one built-in
+// breed in the same blocks (dark coats on a dark ground, where their rim
+// shows), with a kitten and a senior at detail 2 of the first breed;
+// breeds_1.png and breeds_2.png put eight breeds each side by side in a few poses
+// (the _detail_2 sheets the same drawn at detail 2).
+// props.png shows every prop and small picture, icons.png the program icon.
 
 #include <algorithm>
 #include <array>
@@ -22,8 +29,13 @@
 #include <string>
 #include <vector>
 
+#include "core/art/color.h"
 #include "core/art/pose.h"
+#include "core/art/props.h"
+#include "core/art/render.h"
 #include "core/art/sprite.h"
+#include "core/brand/brand.h"
+#include "core/breed/breed.h"
 #include "core/base/convert.h"
 #include "tools/contact_sheet/png.h"
 
@@ -176,6 +188,188 @@ RgbImage render_pose(uint8_t pose, uint32_t magnify) {
   return img;
 }
 
+// Alpha-blends one finished pixel (0xAARRGGBB) over the sheet colour.
+uint32_t over(uint32_t argb, uint32_t ground) {
+  const uint32_t a = argb >> 24;
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t f = (argb >> shift) & 0xFFu;
+    const uint32_t g = (ground >> shift) & 0xFFu;
+    out |= ((f * a + g * (255u - a) + 127u) / 255u) << shift;
+  }
+  return out;
+}
+
+// A finished sprite at (x0, y0), each pixel magnified to a square.
+void blit(RgbImage& img, const Sprite& s, uint32_t x0, uint32_t y0, uint32_t magnify, uint32_t ground) {
+  for (uint64_t y = 0; y < s.height; ++y)
+    for (uint64_t x = 0; x < s.width; ++x)
+      fill_rect(img, x0 + uint32_t(x) * magnify, y0 + uint32_t(y) * magnify, magnify, magnify,
+                over(s.pixels[size_t(y * s.width + x)], ground));
+}
+
+// Finished cats on a light and a dark ground, so the dark-coat rim shows.
+constexpr uint32_t kLightGround = 0xE8E4DC;
+constexpr uint32_t kDarkGround = 0x303040;
+
+// One breed as a cat of the plain look: every pose and frame, in the blocks
+// of the label sheets; dark coats on a dark ground, where their rim shows.
+RgbImage render_breed_sheet(const Breed& breed, Stage stage, float detail, uint32_t magnify) {
+  Appearance look;
+  look.coat = breed.coat;
+  look.age = stage;
+  look.detail = detail;
+  look.pattern_seed = 12345;
+  const SpriteMetrics m = sprite_metrics(look);
+  const Layout k = layout_for(m, magnify);
+  const uint32_t cell_w = k.cw + k.gap;
+  const uint32_t cell_h = k.ch + k.gap;
+  constexpr uint32_t kBlocks = 3;
+  constexpr uint32_t kRows = (kPoseCount + kBlocks - 1) / kBlocks;
+  const uint32_t block_w = kLabel + 4 * cell_w + k.gap;
+  RgbImage img = tools::new_rgb_image(kBlocks * block_w, kRows * cell_h + k.gap, kSheet);
+  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+    const uint32_t bx = (pose / kRows) * block_w;
+    const uint32_t y0 = k.gap + (pose % kRows) * cell_h;
+    draw_number(img, bx + 2, y0 + k.ch / 2, pose, 2);
+    for (uint32_t frame = 0; frame < 4; ++frame) {
+      const uint32_t x0 = bx + kLabel + k.gap + frame * cell_w;
+      if (frame >= pose_frame_count(pose)) {
+        fill_rect(img, x0, y0, k.cw, k.ch, kUnused);
+        continue;
+      }
+      PoseFrame f;
+      f.pose = pose;
+      f.frame = frame;
+      const uint32_t ground = luma(to_bgr(breed.coat.base)) < kDarkCoatLuma ? kDarkGround : kLightGround;
+      fill_rect(img, x0, y0, k.cw, k.ch, ground);
+      blit(img, render_sprite(look, f), x0, y0, magnify, ground);
+    }
+  }
+  return img;
+}
+
+// Eight breeds a sheet, one a row, in a few telling poses at frame 0.
+constexpr uint8_t kOverviewPoses[] = {0, 3, 5, 6, 11, 15, 27, 29};
+
+RgbImage render_breed_overview(const std::vector<Breed>& breeds, size_t first, uint32_t magnify, float detail = 1.0f) {
+  Appearance look;
+  look.detail = detail;
+  look.age = Stage::Adult;
+  look.pattern_seed = 12345;
+  const SpriteMetrics m = sprite_metrics(look);
+  const Layout k = layout_for(m, std::max(1u, magnify / trunc_to<uint32_t>(detail)));
+  magnify = k.magnify;
+  const size_t count = std::min<size_t>(8, breeds.size() - std::min(first, breeds.size()));
+  const uint32_t columns = uint32_t(std::size(kOverviewPoses));
+  RgbImage img = tools::new_rgb_image(columns * (k.cw + k.gap) + k.gap, uint32_t(count) * (k.ch + k.gap) + k.gap, kSheet);
+  for (size_t row = 0; row < count; ++row) {
+    look.coat = breeds[first + row].coat;
+    const uint32_t ground = luma(to_bgr(look.coat.base)) < kDarkCoatLuma ? kDarkGround : kLightGround;
+    for (uint32_t col = 0; col < columns; ++col) {
+      PoseFrame f;
+      f.pose = kOverviewPoses[col];
+      const uint32_t x0 = k.gap + col * (k.cw + k.gap);
+      const uint32_t y0 = k.gap + uint32_t(row) * (k.ch + k.gap);
+      fill_rect(img, x0, y0, k.cw, k.ch, ground);
+      blit(img, render_sprite(look, f), x0, y0, magnify, ground);
+    }
+  }
+  return img;
+}
+
+// Sprites laid out left to right, a new line when the sheet is full.
+struct Shelf {
+  RgbImage& img;
+  uint32_t magnify;
+  uint32_t x = 0, y = 0, line = 0;
+
+  void put(const Sprite& s, uint32_t ground = kLightGround) {
+    const uint32_t w = uint32_t(s.width) * magnify;
+    const uint32_t h = uint32_t(s.height) * magnify;
+    if (x + w + 2 * magnify > img.width) next_line();
+    fill_rect(img, x + magnify, y + magnify, w, h, ground);
+    blit(img, s, x + magnify, y + magnify, magnify, ground);
+    x += w + 2 * magnify;
+    line = std::max(line, h + 2 * magnify);
+  }
+  void next_line() {
+    x = 0;
+    y += line;
+    line = 0;
+  }
+};
+
+// An emote icon in its bubble, as the scene shows it.
+Sprite emote_in_bubble(uint8_t kind) {
+  Sprite s = new_sprite(15, 14, 7);
+  stamp_ascii(s, 0, 0, kIconBubbleArt, rgb(0xFFFCF4), rgb(0xFFFCF4));
+  stamp_ascii(s, 3, 2, emote_icon_art(kind), rgb(0xE8506A), rgb(0xFFFCF4));
+  return s;
+}
+
+// Every prop: the bowls at each level, the post, the litter box with its flap
+// at each opening, clean and dirty, bed, hammock, fight clouds, the laser dot,
+// messes, emote icons in their bubbles, sleep letters and the radial icons.
+RgbImage render_props_sheet(uint32_t magnify) {
+  RgbImage img = tools::new_rgb_image(260 * magnify, 240 * magnify, kSheet);
+  Shelf shelf{img, magnify};
+  for (float level : {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f}) shelf.put(water_bowl_sprite(level, 0));
+  shelf.put(water_bowl_sprite(1.0f, 1));
+  for (float level : {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f}) shelf.put(food_bowl_sprite(level));
+  shelf.put(laser_dot_sprite(), kDarkGround);
+  shelf.put(mess_sprite(false));
+  shelf.put(mess_sprite(true));
+  shelf.next_line();
+  shelf.put(scratch_post_sprite());
+  for (float open : {0.0f, 0.5f, 10.0f / 11.0f, 1.0f}) shelf.put(litter_box_sprite(open, false, 0));
+  shelf.put(litter_box_sprite(0.0f, true, 5));
+  shelf.next_line();
+  shelf.put(bed_sprite());
+  shelf.put(hammock_sprite());
+  for (uint64_t seed = 1; seed <= 3; ++seed) shelf.put(fight_cloud_sprite(seed, rgb(0xE09040), rgb(0x383642)));
+  shelf.next_line();
+  for (uint8_t kind = 0; kind < kEmoteKindCount; ++kind) shelf.put(emote_in_bubble(kind));
+  Sprite sleep = new_sprite(14, 14, 7);
+  stamp_ascii(sleep, 1, 9, kSmallSleepArt, 0, 0);
+  stamp_ascii(sleep, 7, 2, kLargeSleepArt, 0, 0);
+  shelf.put(sleep);
+  Sprite mark = new_sprite(14, 14, 7);
+  stamp_ascii(mark, 5, 4, kExclamationArt, rgb(0xE03A3A), 0);
+  shelf.put(mark);
+  Sprite paw = new_sprite(9, 8, 4);
+  stamp_ascii(paw, 0, 0, kPawArt, 0, rgb(0xFFFCF4));
+  shelf.put(paw);
+  shelf.next_line();
+  for (uint8_t type = 0; type < 16; ++type) shelf.put(radial_icon_sprite(type, true), rgb(0xFFFCF4));
+  shelf.next_line();
+  for (uint8_t type = 0; type < 16; ++type) shelf.put(radial_icon_sprite(type, false), rgb(0xD6D4D0));
+  return img;
+}
+
+// The program icon at every size of the resource icon, each shown 4 times
+// (256 actual size) on a light and a dark ground.
+RgbImage render_icon_sheet() {
+  RgbImage img = tools::new_rgb_image(1700, 620, kSheet);
+  for (int dark = 0; dark < 2; ++dark) {
+    Shelf shelf{img, 4};
+    shelf.y = uint32_t(dark) * 300;
+    for (uint32_t n : {16u, 20u, 24u, 32u, 40u, 48u, 64u}) shelf.put(brand_icon(n), dark ? kDarkGround : kLightGround);
+    shelf.magnify = 1;
+    shelf.put(brand_icon(256), dark ? kDarkGround : kLightGround);
+  }
+  return img;
+}
+
+bool write_sheet(const std::string& path, const RgbImage& img) {
+  if (!tools::write_png(path, img)) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,5 +400,20 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  for (const Breed& breed : builtin_breeds()) {
+    failures += !write_sheet(folder + "/breed_" + breed.id + ".png", render_breed_sheet(breed, Stage::Adult, 1.0f, magnify));
+  }
+  const std::vector<Breed> breeds = builtin_breeds();
+  failures += !write_sheet(folder + "/breeds_1.png", render_breed_overview(breeds, 0, magnify + 1));
+  failures += !write_sheet(folder + "/breeds_2.png", render_breed_overview(breeds, 8, magnify + 1));
+  failures += !write_sheet(folder + "/breeds_1_detail_2.png", render_breed_overview(breeds, 0, magnify + 1, 2.0f));
+  failures += !write_sheet(folder + "/breeds_2_detail_2.png", render_breed_overview(breeds, 8, magnify + 1, 2.0f));
+  failures += !write_sheet(folder + "/props.png", render_props_sheet(std::max(2u, magnify)));
+  failures += !write_sheet(folder + "/icons.png", render_icon_sheet());
+  const Breed first = breeds.front();
+  failures += !write_sheet(folder + "/breed_" + first.id + "_kitten.png",
+                           render_breed_sheet(first, Stage::Kitten, 1.0f, magnify));
+  failures += !write_sheet(folder + "/breed_" + first.id + "_senior_detail_2.png",
+                           render_breed_sheet(first, Stage::Senior, 2.0f, std::max(1u, magnify / 2)));
   return failures == 0 ? 0 : 1;
 }
