@@ -3,6 +3,10 @@
 // owners and text conversions the rest of app/ shares.
 
 #include <windows.h>
+// NOTE: the Windows headers still define the 16-bit `near` and `far` as empty
+// macros, which breaks any C++ name spelled that way.
+#undef near
+#undef far
 
 #include <string>
 #include <string_view>
