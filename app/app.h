@@ -64,6 +64,7 @@ struct App {
   BreakCounters breaks;        // active time towards each break
   bool away = false;           // the user has been idle for more than 300 s
   double last_rescan = -INFINITY;  // seconds since start
+  double last_scene = 0.0;         // seconds since start
   bool hidden = false;         // cats hidden for a full-screen program
 
   std::optional<std::string> pending_message;  // shown once the borrow ends

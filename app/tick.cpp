@@ -221,6 +221,55 @@ double step_one_cat(App& app, size_t i, double now, double idle, Point cursor,
   return frame.delay;
 }
 
+// Cats sharing a hammock: at most two friends stay, resting side by side;
+// the others are sent down. Asks for 0.03 s while it moves a cat.
+double spread_hammock_cats(App& app, double since_last_scene, double now) {
+  double d = std::min(0.1, std::max(0.0, since_last_scene));
+  float f = float(std::max(1, round_to<int>(app.scale)));
+  float step = 14.0f * f * float(d);
+  double delay = INFINITY;
+  for (size_t h = 0; h < app.household.hammocks.size(); ++h) {
+    PlatformId id = hammock_id(uint32_t(h));
+    std::vector<size_t> on;
+    for (size_t i = 0; i < app.views.size(); ++i) {
+      if (app.views[i].pet.motion.support == Support::on(id)) on.push_back(i);
+    }
+    std::stable_partition(on.begin(), on.end(),
+                          [&](size_t i) { return resting(app.views[i].pet.action); });
+    std::vector<size_t> kept;
+    for (size_t i : on) {
+      bool friendly = std::all_of(kept.begin(), kept.end(), [&](size_t k) {
+        return friendship_towards(app.household.cats[i], app.household.cats[k].id) >= 0.35f;
+      });
+      if (kept.size() < 2 && friendly) {
+        kept.push_back(i);
+      } else if (!app.views[i].mind.slots.forced) {
+        app.views[i].mind.slots.forced = Plan::of(PlanKind::DropDown, "hammock_full");
+        end_action(app.views[i], now);
+      }
+    }
+    std::sort(kept.begin(), kept.end(),
+              [&](size_t a, size_t b) { return app.views[a].pet.motion.x < app.views[b].pet.motion.x; });
+    float hx = app.household.hammocks[h][0];
+    for (size_t n = 0; n < kept.size(); ++n) {
+      CatView& view = app.views[kept[n]];
+      float aim = kept.size() == 1 ? hx : hx + (n == 0 ? -10.45f : 10.45f) * f;
+      float distance = aim - view.pet.motion.x;
+      if (!resting(view.pet.action) || !(std::fabs(distance) > 0.5f)) continue;
+      view.pet.motion.x += std::copysign(std::min(std::fabs(distance), step), distance);
+      if (view.last_key) {
+        PoseFrame frame;
+        frame.frame = view.last_key->frame;
+        frame.pose = view.last_key->pose;
+        frame.eyes = Eyes(view.last_key->eyes);
+        draw_cat(view, frame, view.last_key->facing_right, app.pixel_factor);
+      }
+      delay = 0.03;
+    }
+  }
+  return delay;
+}
+
 }  // namespace
 
 void update_needs(App& app, double now) {
@@ -335,6 +384,10 @@ void tick(App& app) {
   for (size_t i = 0; i < app.views.size(); ++i) {
     delays.push_back(step_one_cat(app, i, now, idle, pointer, bowls));
   }
+  // The props, icons and the bubble are drawn with the scene; until then
+  // the hammock spread is all that follows the cats.
+  delays.push_back(spread_hammock_cats(app, now - app.last_scene, now));
+  app.last_scene = now;
   double next = smallest_delay(delays);
   if (autosave_due(now, app.store.last_save_secs, env_set("TAVLIN_TRACE"))) {
     save_now(app);
