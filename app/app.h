@@ -10,6 +10,9 @@
 #include "app/win32.h"
 #include "app/logic/desktop_scan.h"
 #include "app/logic/household.h"
+#include "app/logic/tick.h"
+#include "app/kitty.h"
+#include "core/nav/path.h"
 #include "core/base/rng.h"
 #include "core/breed/breed.h"
 #include "core/record/save.h"
@@ -51,8 +54,18 @@ struct App {
   Rng random;        // the general generator
   Rng sound_random;  // only for choosing sounds
 
-  double last_tick = 0.0;   // seconds since start
-  bool hidden = false;      // cats hidden for a full-screen program
+  std::vector<CatView> views;  // one per cat, in the same order as household.cats
+  PathCache paths;             // hop graphs shared by every cat's mind
+  int32_t pixel_factor = 1;    // whole-pixel factor of the cat windows
+
+  double last_tick = 0.0;      // seconds since start
+  uint64_t ticks = 0;          // ticks run, for the trace
+  double last_needs = 0.0;     // Unix seconds the needs were last advanced
+  BreakCounters breaks;        // active time towards each break
+  bool away = false;           // the user has been idle for more than 300 s
+  double last_rescan = -INFINITY;  // seconds since start
+  double last_scene = 0.0;         // seconds since start
+  bool hidden = false;         // cats hidden for a full-screen program
 
   std::optional<std::string> pending_message;  // shown once the borrow ends
 
@@ -80,5 +93,24 @@ void run_command(App& app, int command);
 // The self-scheduling tick: everything that runs by time.
 void tick(App& app);
 void save_now(App& app);
+
+// Hides the cats while a full-screen program or a presentation runs.
+void watch_fullscreen(App& app);
+void CALLBACK on_foreground_event(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD);
+
+// Needs by the wall clock and what the cats' actions do to them.
+void update_needs(App& app, double now);
+
+// ---- the cats on the desktop ------------------------------------------------
+
+// The cat's current look at the program's scale.
+Appearance body_metrics(const App& app, const Cat& cat);
+// Appends a cat with its window, on the monitor under the cursor.
+void add_cat(App& app, Cat cat);
+void remove_cat(App& app, size_t index);
+// Icons for a cat's simulation events, and the death flow.
+void apply_sim_events(App& app, uint64_t cat_id, const std::vector<SimEvent>& events);
+// Ends a cat's current action now, when it stands on a surface and is not held.
+void end_action(CatView& view, double now);
 
 }  // namespace tavlin

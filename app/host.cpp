@@ -1,7 +1,59 @@
 #include "app/app.h"
+#include "app/desktop.h"
 #include "app/platform.h"
 
+#include <shellapi.h>
+
 namespace tavlin {
+
+void watch_fullscreen(App& app) {
+  if (app.views.empty()) return;
+  HWND reference = app.views.front().window.get();
+  bool full = false;
+  QUERY_USER_NOTIFICATION_STATE state{};
+  bool busy = SUCCEEDED(SHQueryUserNotificationState(&state)) &&
+              (state == QUNS_BUSY || state == QUNS_RUNNING_D3D_FULL_SCREEN ||
+               state == QUNS_PRESENTATION_MODE);
+  if (busy) {
+    if (app.hidden) return;
+    full = true;
+  } else {
+    HWND f = GetForegroundWindow();
+    // The shell's own windows and the desktop itself never count as a
+    // full-screen program.
+    std::string cls = f ? window_class_name(f) : std::string();
+    bool shell = cls == "Shell_TrayWnd" || cls == "Progman" || cls == "WorkerW";
+    if (f && f != reference && f != GetShellWindow() && f != GetDesktopWindow() && !shell) {
+      HMONITOR mf = MonitorFromWindow(f, MONITOR_DEFAULTTONEAREST);
+      HMONITOR mc = MonitorFromWindow(reference, MONITOR_DEFAULTTONEAREST);
+      auto bounds = frame_bounds(f);
+      full = bounds && mf == mc && covers_monitor(*bounds, monitor_info(mf).bounds);
+    }
+  }
+  if (full == app.hidden) return;
+  app.hidden = full;
+  for (CatView& view : app.views) show_cat_view(view, !full);
+  if (!full) {
+    tick(app);
+  } else {
+    KillTimer(app.host, kTimerTick);
+  }
+}
+
+void raise_cats(App& app) {
+  for (CatView& view : app.views) {
+    SetWindowPos(view.window.get(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  }
+}
+
+void CALLBACK on_foreground_event(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
+  with_app([](App& app) {
+    watch_fullscreen(app);
+    raise_cats(app);
+    SetTimer(app.host, kTimerFullscreen, 1500, nullptr);
+  });
+}
 
 LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -30,10 +82,13 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           return 0;
         case kTimerFullscreen:
           KillTimer(hwnd, kTimerFullscreen);
+          with_app([](App& app) { watch_fullscreen(app); });
           return 0;
         case kTimerHidden:
           with_app([](App& app) {
-            if (app.hidden && secs_since_start() - app.store.last_save_secs > 300.0) save_now(app);
+            if (!app.hidden) return;
+            update_needs(app, secs_since_start());
+            if (secs_since_start() - app.store.last_save_secs > 300.0) save_now(app);
           });
           show_pending_message(hwnd);
           return 0;

@@ -88,8 +88,10 @@ void run(const StartArgs& args) {
   // The size choice is a development option; everyone else gets tiny cats.
   if (!env_set("TAVLIN_DEV")) household.settings.size = CatSize::Tiny;
 
+  double now_unix = unix_now();
+  app->last_needs = now_unix;
   app->catch_up_events =
-      prepare_household(household, app->breeds, args, unix_now(), app->rates, app->random);
+      prepare_household(household, app->breeds, args, now_unix, app->rates, app->random);
   app->language = current_language(household.settings, app->auto_language);
 
   // The monitors, and the cat scale from the one under the cursor.
@@ -104,6 +106,17 @@ void run(const StartArgs& args) {
                               nullptr, nullptr, module, nullptr);
   TAVLIN_CHECK(host != nullptr, "create host window");
   app->host = host;
+  // The cat windows: the first cat on the cursor monitor, the others spread
+  // over the monitors.
+  std::vector<ScreenRect> work_areas;
+  for (const Monitor& m : app->monitors) work_areas.push_back(m.work);
+  for (size_t i = 0; i < household.cats.size(); ++i) {
+    CatPlacement place = place_cat(i, work_areas, cursor_monitor.work, app->scale, app->random);
+    const Monitor& monitor = place.on_cursor_monitor ? cursor_monitor : app->monitors[place.monitor];
+    app->views.push_back(create_cat_view(module, body_metrics(*app, household.cats[i]),
+                                         app->pixel_factor, monitor, place.x, place.y, place.seed));
+  }
+
   mark_start_instant();
   app->world = rebuild_world(app->monitors);
 
@@ -111,15 +124,23 @@ void run(const StartArgs& args) {
   if (loaded.message) app->pending_message = message_text(app->language, *loaded.message);
   app_slot().put(std::move(app));
 
+  // The other programs' window events come with the windows that carry cats.
+  HWINEVENTHOOK foreground = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                             &on_foreground_event, 0, 0, WINEVENT_OUTOFCONTEXT);
   SetTimer(host, kTimerHidden, 30000, nullptr);
   with_app([](App& a) {
+    for (CatView& view : a.views) show_cat_view(view, true);
+    std::vector<CatEvents> events = std::move(a.catch_up_events);
+    for (const CatEvents& e : events) apply_sim_events(a, e.first, e.second);
     place_default_props(a.household, a.monitors);
     save_now(a);
+    watch_fullscreen(a);
     tick(a);
   });
   show_pending_message(host);
 
   message_loop();
+  if (foreground) UnhookWinEvent(foreground);
 
   bool saved = false;
   with_app([&](App& a) {
@@ -129,27 +150,6 @@ void run(const StartArgs& args) {
   TAVLIN_CHECK(saved || !app_slot().present(), "application state borrowed at the stop");
   std::unique_ptr<App> last = app_slot().take();
   last.reset();
-}
-
-void run_command(App& app, int command) {
-  switch (command) {
-    case 99:  // quit
-      save_now(app);
-      DestroyWindow(app.host);
-      app.host = nullptr;
-      break;
-    default:
-      break;
-  }
-}
-
-void tick(App& app) {
-  double now = secs_since_start();
-  app.last_tick = now;
-  double autosave = env_set("TAVLIN_TRACE") ? 20.0 : 300.0;
-  if (now - app.store.last_save_secs > autosave) save_now(app);
-  // Nothing asks for an earlier step yet: come back at the longest delay.
-  SetTimer(app.host, kTimerTick, 60000, nullptr);
 }
 
 void save_now(App& app) {

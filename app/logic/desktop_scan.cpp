@@ -322,3 +322,12 @@ bool dump_window_on(const Monitor& m, const ScreenRect& rect) {
 }
 
 }  // namespace tavlin
+
+namespace tavlin {
+
+bool covers_monitor(const ScreenRect& frame, const ScreenRect& monitor) {
+  return frame.left <= monitor.left && frame.top <= monitor.top && frame.right >= monitor.right &&
+         frame.bottom >= monitor.bottom;
+}
+
+}  // namespace tavlin

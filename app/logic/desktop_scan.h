@@ -89,3 +89,11 @@ std::string dump_window(std::string_view class_name, const ScreenRect& rect, boo
 bool dump_window_on(const Monitor& m, const ScreenRect& rect);
 
 }  // namespace tavlin
+
+namespace tavlin {
+
+// A foreground window covers its whole monitor: its frame reaches every edge
+// of the monitor the cats are on.
+bool covers_monitor(const ScreenRect& frame, const ScreenRect& monitor);
+
+}  // namespace tavlin

@@ -433,3 +433,17 @@ TEST(DesktopDump, WindowsListedUnderTheMonitorsTheyReach) {
 
 }  // namespace
 }  // namespace tavlin
+
+namespace tavlin {
+namespace {
+
+TEST(FullScreen, FrameMustReachEveryEdge) {
+  const ScreenRect monitor{0, 0, 1920, 1080};
+  EXPECT_TRUE(covers_monitor({0, 0, 1920, 1080}, monitor));
+  EXPECT_TRUE(covers_monitor({-8, -8, 1928, 1088}, monitor));
+  EXPECT_FALSE(covers_monitor({0, 0, 1920, 1040}, monitor));  // a maximised window leaves the taskbar
+  EXPECT_FALSE(covers_monitor({1, 0, 1920, 1080}, monitor));
+}
+
+}  // namespace
+}  // namespace tavlin

@@ -130,3 +130,40 @@ END
   grep -Eq '^  window ProbeDesktopWindow +\(-?[0-9]+, -?[0-9]+, [0-9]+, [0-9]+\) surface=false zoomed=true$' \
     "$dir/platforms.txt" || { cat "$dir/platforms.txt" >&2; fail "the maximised window is not listed"; }
 }
+
+# The cats fall to the bottom of the work area and show there; over half a
+# minute they move and choose plans, and the tracing autosave keeps save.json fresh.
+case_cats_live_on_the_desktop() {
+  start_tavlin --add tabby,black
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  local first_saved
+  first_saved=$(json_value "$dir/data/save.json" saved_unix)
+  sleep 8
+  local before after
+  before=$(probe windows | grep TavlinCat | tr -d '\r')
+  [ "$(printf "%s\n" "$before" | grep -c TavlinCat)" -eq 2 ] || fail "expected two cat windows: $before"
+  # Every cat window stands on the bottom of the screen (the work area of Xvfb).
+  printf '%s\n' "$before" | awk '{ if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }' ||
+    fail "a cat is not on the floor: $before"
+  import -window root "$dir/shot.png"
+  local bottom top
+  bottom=$(convert "$dir/shot.png" -crop 1920x40+0+1040 +repage -format '%[max]' info:)
+  top=$(convert "$dir/shot.png" -crop 1920x900+0+0 +repage -format '%[max]' info:)
+  [ "${bottom%.*}" -gt 0 ] || fail "no cat pixels at the bottom of the screen"
+  [ "${top%.*}" -eq 0 ] || fail "something is drawn high on the screen"
+  # Calling the first cat lifts it to the top of the screen; it falls back.
+  probe post-command 1003 || fail "could not call the cat"
+  sleep 0.3
+  local lifted
+  lifted=$(probe windows | grep TavlinCat | tr -d '\r')
+  [ "$before" != "$lifted" ] || fail "the called cat did not move"
+  sleep 20
+  after=$(probe windows | grep TavlinCat | tr -d '\r')
+  printf '%s\n' "$after" | awk '{ if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }' ||
+    fail "the called cat did not land on the floor: $after"
+  [ "$(grep -c ' x=' "$dir/trace.txt")" -ge 3 ] || fail "too few plans traced"
+  grep -q 'autosave after' "$dir/trace.txt" || fail "no autosave within 30 s"
+  [ "$(json_value "$dir/data/save.json" saved_unix)" != "$first_saved" ] || fail "save.json was not rewritten"
+  quit_tavlin
+}

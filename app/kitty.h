@@ -1,0 +1,71 @@
+#pragma once
+// One cat's presence on the desktop: its body and mind, its own layered
+// window with the frames drawn so far, and its companion overlays.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/logic/desktop_scan.h"
+#include "app/logic/frames.h"
+#include "app/surface.h"
+#include "core/mind/mind.h"
+#include "core/pet/pet.h"
+#include "core/record/cat.h"
+
+namespace tavlin {
+
+struct DragSample {
+  double t = 0.0;
+  float x = 0.0f;
+  float y = 0.0f;
+};
+
+struct CatView {
+  Pet pet;
+  MindState mind;
+  UniqueHwnd window;           // class "TavlinCat"
+  std::optional<Surface> surface;  // sprite size x pixel factor
+  uint64_t sprite_width = 0;   // every sprite of this look, from pose 0
+  uint64_t sprite_height = 0;
+  Appearance appearance;       // the renderer's input
+  SpriteMetrics metrics;       // of the appearance
+  bool silhouette = false;
+  FrameCache frames;
+  std::optional<FrameKey> last_key;     // the frame in the surface; none forces a redraw
+  std::optional<PixelPoint> placed;     // where the window was last put
+  PixelPoint head_in_window;
+  PixelPoint head;
+  Overlay icon, bowl, bed;
+  uint8_t icon_kind = 0;
+  double icon_until = 0.0;
+  uint8_t mark_kind = 0;
+  double mark_until = 0.0;
+  double fed_at = -INFINITY;   // when the bowls were last filled
+  double bed_until = 0.0;
+  double last_sound = -INFINITY;
+  std::optional<std::vector<DragSample>> drag_samples;  // while held
+  std::optional<uint64_t> social_target;
+  double shy_until = 0.0;
+  bool hidden = false;         // hidden inside a fight cloud
+  Action seen_action = Action::of(ActionKind::Fall);
+  uint64_t seen_decisions = 0;
+  Monitor monitor;
+};
+
+// Makes the cat's window and companions; the cat starts falling at (x, y).
+CatView create_cat_view(HINSTANCE module, const Appearance& appearance, int32_t factor,
+                        const Monitor& monitor, float x, float y, uint64_t seed);
+
+void show_cat_view(CatView& view, bool show);
+
+// Draws one frame (from the cache when it was drawn before) and moves the
+// window so the sprite's anchor stands on the cat's position.
+void draw_cat(CatView& view, const PoseFrame& frame, bool facing_right, int32_t factor);
+
+// After a change of look or size: the cache emptied, a new surface.
+void rebuild_cat_sprite(CatView& view, const Appearance& appearance, int32_t factor);
+
+LRESULT CALLBACK cat_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+}  // namespace tavlin
