@@ -167,3 +167,28 @@ case_cats_live_on_the_desktop() {
   [ "$(json_value "$dir/data/save.json" saved_unix)" != "$first_saved" ] || fail "save.json was not rewritten"
   quit_tavlin
 }
+
+# A cat called while the pointer is over a window falls onto that window's
+# top and stands there.
+case_called_cat_lands_on_a_window() {
+  probe open-windows 120 600,500,1300,900 > "$dir/helpers.txt" &
+  local helpers=$!
+  for _ in $(seq 300); do [ -s "$dir/helpers.txt" ] && break; sleep 0.1; done
+  start_tavlin --adopt tabby
+  wait_host
+  sleep 3
+  probe set-cursor 950 300 || fail "could not move the pointer"
+  probe post-command 1003 || fail "could not call the cat"
+  local cat=""
+  for _ in $(seq 50); do
+    sleep 0.2
+    cat=$(probe windows | grep TavlinCat | tr -d '\r')
+    # The window's bottom edge is the cat's feet: on the helper window's top.
+    printf '%s\n' "$cat" | awk '{ exit !($3 + $5 == 500) }' && break
+  done
+  printf '%s\n' "$cat" | awk '{ exit !($3 + $5 == 500) }' || fail "the cat is not on the window: $cat"
+  for _ in $(seq 50); do grep -q 'Platform(' "$dir/trace.txt" && break; sleep 0.2; done
+  grep -q 'Platform(' "$dir/trace.txt" || fail "no plan was chosen on the platform"
+  kill "$helpers" 2>/dev/null || true
+  quit_tavlin
+}

@@ -7,6 +7,7 @@
 //   tavlin_probe dialogs                   print the text of each open message box
 //   tavlin_probe close-dialogs             press the default button of each message box
 //   tavlin_probe windows                   list visible Tavlin windows: class x y w h
+//   tavlin_probe set-cursor X Y             move the mouse pointer
 //   tavlin_probe open-windows SECS L,T,R,B[,max] ...
 //                                          open titled windows at those rectangles, the
 //                                          first topmost ("max": maximised), print their
@@ -157,6 +158,9 @@ int wmain(int argc, wchar_t** argv) {
         },
         0);
     return 0;
+  }
+  if (cmd == L"set-cursor" && argc >= 4) {
+    return SetCursorPos(_wtoi(argv[2]), _wtoi(argv[3])) ? 0 : 1;
   }
   if (cmd == L"open-windows" && argc >= 4) {
     return open_windows(argc - 3, argv + 3, DWORD(_wtoi(argv[2])));
