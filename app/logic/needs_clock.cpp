@@ -9,30 +9,6 @@
 
 namespace tavlin {
 
-Activity activity_of(ActionKind action) {
-  switch (action) {
-    case ActionKind::Loaf:
-    case ActionKind::Perch:
-      return Activity::Resting;
-    case ActionKind::Sleep:
-      return Activity::Asleep;
-    case ActionKind::Walk:
-    case ActionKind::Jump:
-    case ActionKind::Fall:
-    case ActionKind::Dragged:
-    case ActionKind::Climb:
-      return Activity::Moving;
-    case ActionKind::Eat:
-    case ActionKind::Drink:
-      return Activity::Eating;
-    case ActionKind::Chase:
-    case ActionKind::Scratch:
-      return Activity::Exercise;
-    default:
-      return Activity::Other;
-  }
-}
-
 float mouth_x(const CatBodyNow& body) {
   return body.facing_right ? body.x + body.reach : body.x - body.reach;
 }

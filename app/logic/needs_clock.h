@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/logic/household.h"
+#include "core/mind/mind.h"
 #include "core/nav/world.h"
 #include "core/pet/action.h"
 #include "core/record/save.h"
@@ -41,8 +42,6 @@ struct NeedsOutcome {
   std::vector<size_t> nothing_to_eat;   // cats at a bowl with nothing for them
   std::vector<size_t> stop_action;      // cats whose current action ends now
 };
-
-Activity activity_of(ActionKind action);
 
 float mouth_x(const CatBodyNow& body);
 

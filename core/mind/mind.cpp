@@ -385,4 +385,28 @@ PoseFrame step_cat(Pet& pet, double now, const StepContext& context, MindState& 
   return step_body(pet, now, context, mind.slots, mind_chooser(mind, cache));
 }
 
+Activity activity_of(ActionKind action) {
+  switch (action) {
+    case ActionKind::Loaf:
+    case ActionKind::Perch:
+      return Activity::Resting;
+    case ActionKind::Sleep:
+      return Activity::Asleep;
+    case ActionKind::Walk:
+    case ActionKind::Jump:
+    case ActionKind::Fall:
+    case ActionKind::Dragged:
+    case ActionKind::Climb:
+      return Activity::Moving;
+    case ActionKind::Eat:
+    case ActionKind::Drink:
+      return Activity::Eating;
+    case ActionKind::Chase:
+    case ActionKind::Scratch:
+      return Activity::Exercise;
+    default:
+      return Activity::Other;
+  }
+}
+
 }  // namespace tavlin

@@ -17,6 +17,7 @@
 #include "core/nav/path.h"
 #include "core/pet/step.h"
 #include "core/record/cat.h"
+#include "core/sim/needs.h"
 
 namespace tavlin {
 
@@ -111,6 +112,9 @@ struct Candidate {
   std::optional<Wall> wall;           // go_climb, go_scratch: the wall walked to
   std::optional<PlatformId> hammock;  // go_hammock
 };
+
+// What the needs step counts a body action as.
+Activity activity_of(ActionKind action);
 
 // (100 - energy) / 100.
 float tiredness(const MindState& mind);

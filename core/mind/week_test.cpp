@@ -108,30 +108,6 @@ std::vector<Desk> desks() {
 
 ActionKind kind_of(const Pet& pet) { return pet.action.kind; }
 
-Activity activity_of(ActionKind kind) {
-  switch (kind) {
-    case ActionKind::Loaf:
-    case ActionKind::Perch:
-      return Activity::Resting;
-    case ActionKind::Sleep:
-      return Activity::Asleep;
-    case ActionKind::Walk:
-    case ActionKind::Jump:
-    case ActionKind::Fall:
-    case ActionKind::Dragged:
-    case ActionKind::Climb:
-      return Activity::Moving;
-    case ActionKind::Eat:
-    case ActionKind::Drink:
-      return Activity::Eating;
-    case ActionKind::Chase:
-    case ActionKind::Scratch:
-      return Activity::Exercise;
-    default:
-      return Activity::Other;
-  }
-}
-
 bool resting(ActionKind kind) { return kind == ActionKind::Loaf || kind == ActionKind::Sleep; }
 
 struct Diary {
