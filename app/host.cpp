@@ -66,6 +66,24 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_POWERBROADCAST:
       if (wp == PBT_APMSUSPEND) with_app([](App& app) { save_now(app); });
       return TRUE;
+    case WM_WININICHANGE:
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:
+      // The displays changed: new monitors and floors; the windows' platforms
+      // stay until the next scan. The cat scale is kept.
+      with_app([](App& app) {
+        app.monitors = enumerate_monitors();
+        std::vector<Platform> platforms = std::move(app.world.platforms);
+        app.world = rebuild_world(app.monitors);
+        app.world.platforms = std::move(platforms);
+        for (CatView& view : app.views) {
+          view.last_key.reset();
+          view.placed.reset();
+          view.monitor_handle = nullptr;
+        }
+        tick(app);
+      });
+      return 0;
     case WM_COMMAND: {
       int command = LOWORD(wp);
       // Per-cat rehome commands are never acted on.

@@ -51,6 +51,7 @@ struct CatView {
   Action seen_action = Action::of(ActionKind::Fall);
   uint64_t seen_decisions = 0;
   Monitor monitor;
+  HMONITOR monitor_handle = nullptr;  // the display `monitor` was read from
 };
 
 // Makes the cat's window and companions; the cat starts falling at (x, y).

@@ -339,7 +339,13 @@ void tick(App& app) {
 
   for (CatView& view : app.views) {
     POINT p{trunc_to<LONG>(view.pet.motion.x), trunc_to<LONG>(view.pet.motion.y - 2.0f)};
-    view.monitor = monitor_info(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST));
+    HMONITOR handle = MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST);
+    // The monitor's areas and DPI are read again only when the cat is on
+    // another monitor, or after a display change cleared the handle.
+    if (handle != view.monitor_handle) {
+      view.monitor_handle = handle;
+      view.monitor = monitor_info(handle);
+    }
   }
 
   RescanNeed need;
