@@ -304,6 +304,45 @@ TEST_F(StoreTest, TwoSavesRotateTheBackup) {
   EXPECT_EQ(write_save(again.household), second_text);
 }
 
+// Windows user names put letters outside ASCII into the data folder's path.
+TEST_F(StoreTest, AFolderNamedOutsideAsciiWorksLikeAnyOther) {
+  fs::path folder = dir_ / fs::path(u8"Jos\u00e9 \u732b");
+  Loaded loaded = load_household(folder, kLoadTime);
+  ASSERT_EQ(loaded.source, LoadSource::Fresh);
+  SaveFile first = household(50.0f);
+  ASSERT_TRUE(save_household(loaded.store, first, clock_at(1000.0)).ok());
+  SaveFile second = household(40.0f);
+  ASSERT_TRUE(save_household(loaded.store, second, clock_at(2000.0)).ok());
+  EXPECT_TRUE(fs::exists(backup_path(folder)));
+  Loaded again = load_household(folder, kLoadTime);
+  EXPECT_EQ(again.source, LoadSource::Save);
+  EXPECT_EQ(write_save(again.household), write_save(second));
+
+  fs::remove(save_path(folder));
+  fs::rename(backup_path(folder), save_path(folder));
+  Loaded from_save = load_household(folder, kLoadTime);
+  EXPECT_EQ(write_save(from_save.household), write_save(first));
+
+  {
+    std::FILE* f = nullptr;
+#ifdef _WIN32
+    f = _wfopen(save_path(folder).c_str(), L"wb");
+#else
+    f = std::fopen(save_path(folder).c_str(), "wb");
+#endif
+    ASSERT_NE(f, nullptr);
+    std::fputs(kBadSave, f);
+    std::fclose(f);
+  }
+  Loaded aside = load_household(folder, kLoadTime);
+  ASSERT_TRUE(aside.message.has_value());
+  EXPECT_EQ(aside.message->file, folder / kAsideAtLoad);
+  EXPECT_TRUE(fs::exists(folder / kAsideAtLoad));
+  EXPECT_FALSE(fs::exists(save_path(folder)));
+  EXPECT_NE(message_text(Lang::En, *aside.message).find(path_text(folder / kAsideAtLoad)),
+            std::string::npos);
+}
+
 TEST_F(StoreTest, ADataFolderThatIsAFileIsLeftAlone) {
   put({{"data", "not a folder"}});
   Loaded loaded = load_household(dir_ / "data", kLoadTime);
