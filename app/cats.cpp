@@ -24,14 +24,9 @@ void add_cat(App& app, Cat cat) {
   Monitor monitor = monitor_info(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST));
   app.household.cats.push_back(std::move(cat));
   apply_breeds(app.household.cats, app.breeds);
-  const ScreenRect& w = monitor.work;
-  float left = float(w.left) + 100.0f;
-  float x = left + app.random.next_f32() *
-                       (std::max(float(w.left) + 101.0f, float(w.right) - 100.0f) - left);
-  float y = float(w.top) + 80.0f * app.scale;
-  uint64_t seed = app.random.next_u64();
+  CatPlacement place = place_in_work_area(monitor.work, app.scale, app.random);
   app.views.push_back(create_cat_view(app.module, body_metrics(app, app.household.cats.back()),
-                                      app.pixel_factor, monitor, x, y, seed));
+                                      app.pixel_factor, monitor, place.x, place.y, place.seed));
   if (!app.hidden) show_cat_view(app.views.back(), true);
 }
 

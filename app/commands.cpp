@@ -60,9 +60,7 @@ void adopt(App& app, std::optional<size_t> breed_index) {
   std::optional<Cat> cat;
   if (breed_index) {
     const Breed& breed = app.breeds[*breed_index];
-    bool lives = std::any_of(app.household.cats.begin(), app.household.cats.end(),
-                             [&](const Cat& c) { return c.alive && c.breed == breed.id; });
-    if (breed.fixed_name && lives) {
+    if (breed.fixed_name && breed_lives(app.household.cats, breed.id)) {
       app.pending_message = fill(tr(app.language, "adopt.already"), {{"{name}", *breed.fixed_name}});
       return;
     }

@@ -39,7 +39,7 @@ CatView create_cat_view(HINSTANCE module, const Appearance& appearance, int32_t 
   HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
                                 L"TavlinCat", L"Tavlin", WS_POPUP, 0, 0, view.surface->width(),
                                 view.surface->height(), nullptr, nullptr, module, nullptr);
-  if (!window) fatal("create cat window: system error " + std::to_string(GetLastError()));
+  if (!window) fatal_with_code("create cat window");
   view.window = UniqueHwnd(window);
   view.bed = create_overlay(module, L"TavlinOverlay", WS_EX_TRANSPARENT);
   view.pet = make_pet(x, y, seed);

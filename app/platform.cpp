@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/logic/startup.h"
 #include "app/win32.h"
+#include "core/base/check.h"
 
 namespace tavlin {
 
@@ -27,6 +29,10 @@ std::string narrow(std::wstring_view utf16) {
   WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(), int(utf16.size()), out.data(), n,
                       nullptr, nullptr);
   return out;
+}
+
+void fatal_with_code(const char* what) {
+  fatal(std::string(what) + ": system error " + std::to_string(GetLastError()));
 }
 
 std::optional<std::string> env_var(const char* name) {

@@ -9,14 +9,6 @@
 
 namespace tavlin {
 
-namespace {
-
-[[noreturn]] void fatal_with_code(const char* what) {
-  fatal(std::string(what) + ": system error " + std::to_string(GetLastError()));
-}
-
-}  // namespace
-
 Surface::Surface(int32_t width, int32_t height) : width_(width), height_(height) {
   HDC screen = GetDC(nullptr);
   dc_ = CreateCompatibleDC(screen);

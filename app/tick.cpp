@@ -77,9 +77,7 @@ void perceive(App& app, size_t i, double now, double idle, const std::vector<flo
     }
   }
   mind.slots.litter_x = litter_box_x(hh, app.monitors);
-  float water_x = hh.water_x ? *hh.water_x
-                             : (hh.cats.empty() ? 0.0f : work_fraction_x(app.monitors, 0.4f));
-  mind.slots.water_x = eat_point(water_x, x, reach);
+  mind.slots.water_x = eat_point(water_bowl_x(hh, app.monitors), x, reach);
   mind.water = hh.water;
   mind.post_x = hh.scratch_post_x;
   mind.has_bed = cat.memory.bed_x.has_value();
@@ -286,8 +284,7 @@ void update_needs(App& app, double now) {
   }
   NeedsScene scene;
   scene.scale = app.scale;
-  scene.water_x = hh.water_x ? *hh.water_x
-                             : (hh.cats.empty() ? 0.0f : work_fraction_x(app.monitors, 0.4f));
+  scene.water_x = water_bowl_x(hh, app.monitors);
   scene.bowl_x = home_xs(hh.cats, app.monitors, app.scale);
   NeedsOutcome out = advance_needs(hh, bodies, scene, gap, t, app.rates);
   for (size_t i : out.stop_action) end_action(app.views[i], now);

@@ -47,6 +47,10 @@ class Unique {
 using UniqueHandle = Unique<HANDLE, &CloseHandle>;
 using UniqueHwnd = Unique<HWND, &DestroyWindow>;
 
+// Ends the program through the crash path, naming what failed and the
+// system's error code.
+[[noreturn]] void fatal_with_code(const char* what);
+
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 

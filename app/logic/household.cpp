@@ -40,14 +40,16 @@ void add_command_line_cats(SaveFile& household, const std::vector<Breed>& breeds
   if (args.add) add(*args.add);
 }
 
+bool breed_lives(const std::vector<Cat>& cats, std::string_view breed_id) {
+  return std::any_of(cats.begin(), cats.end(),
+                     [&](const Cat& c) { return c.alive && c.breed == breed_id; });
+}
+
 std::optional<Cat> adopt_random(const std::vector<Breed>& breeds, const std::vector<Cat>& cats,
                                 Rng& rng, double now_unix) {
   std::vector<const Breed*> eligible;
   for (const Breed& breed : breeds) {
-    bool taken = breed.fixed_name && std::any_of(cats.begin(), cats.end(), [&](const Cat& c) {
-                   return c.alive && c.breed == breed.id;
-                 });
-    if (!taken) eligible.push_back(&breed);
+    if (!(breed.fixed_name && breed_lives(cats, breed.id))) eligible.push_back(&breed);
   }
   uint64_t draw = rng.next_u64();
   if (eligible.empty()) return std::nullopt;

@@ -28,6 +28,9 @@ std::vector<CatEvents> catch_up_household(SaveFile& household, double now_unix, 
 void add_command_line_cats(SaveFile& household, const std::vector<Breed>& breeds,
                            const StartArgs& args, double now_unix, Rng& rng);
 
+// Some living cat is of this breed.
+bool breed_lives(const std::vector<Cat>& cats, std::string_view breed_id);
+
 // A kitten of a random eligible breed: any breed without a fixed name, or a
 // named breed none of whose cats lives. Nothing when no breed is eligible.
 std::optional<Cat> adopt_random(const std::vector<Breed>& breeds, const std::vector<Cat>& cats,

@@ -29,11 +29,14 @@ float litter_box_x(const SaveFile& household, std::span<const Monitor> monitors)
   return work_fraction_x(monitors, household.cats.front().memory.litter_x);
 }
 
+float water_bowl_x(const SaveFile& household, std::span<const Monitor> monitors) {
+  if (household.water_x) return *household.water_x;
+  return household.cats.empty() ? 0.0f : work_fraction_x(monitors, 0.4f);
+}
+
 void place_default_props(SaveFile& household, std::span<const Monitor> monitors) {
   if (!household.litter_x) household.litter_x = litter_box_x(household, monitors);
-  if (!household.water_x) {
-    household.water_x = household.cats.empty() ? 0.0f : work_fraction_x(monitors, 0.4f);
-  }
+  if (!household.water_x) household.water_x = water_bowl_x(household, monitors);
 }
 
 std::vector<float> home_xs(const std::vector<Cat>& cats, std::span<const Monitor> monitors, float scale) {

@@ -26,6 +26,10 @@ float work_fraction_x(std::span<const Monitor> monitors, float fraction);
 // else 0 when there are no cats.
 float litter_box_x(const SaveFile& household, std::span<const Monitor> monitors);
 
+// The water bowl: its saved place, else 40 % across the primary work area,
+// else 0 when there are no cats.
+float water_bowl_x(const SaveFile& household, std::span<const Monitor> monitors);
+
 // Gives the litter box and the water bowl a place when they have none. The
 // scratching post stays where the user puts it, and nowhere until then.
 void place_default_props(SaveFile& household, std::span<const Monitor> monitors);

@@ -124,11 +124,20 @@ CatPlacement place_cat(size_t index, const std::vector<ScreenRect>& monitors,
     p.on_cursor_monitor = false;
     area = &monitors[p.monitor];
   }
-  float left = float(area->left) + 100.0f;
-  float span = std::max(float(area->left) + 101.0f, float(area->right) - 100.0f) - left;
+  CatPlacement in_area = place_in_work_area(*area, scale, rng);
+  p.x = in_area.x;
+  p.y = in_area.y;
+  p.seed = in_area.seed;
+  return p;
+}
+
+CatPlacement place_in_work_area(const ScreenRect& area, float scale, Rng& rng) {
+  CatPlacement p;
+  float left = float(area.left) + 100.0f;
+  float span = std::max(float(area.left) + 101.0f, float(area.right) - 100.0f) - left;
   float r = rng.next_f32();
   p.x = left + r * span;
-  p.y = float(area->top) + 80.0f * scale;
+  p.y = float(area.top) + 80.0f * scale;
   p.seed = rng.next_u64();
   return p;
 }

@@ -102,6 +102,10 @@ struct CatPlacement {
   uint64_t seed = 0;   // the view's own random seed
 };
 
+// Where a new cat window starts in a work area: a random x inside its middle
+// and 80 px (scaled) below its top, then the view's seed. Two draws.
+CatPlacement place_in_work_area(const ScreenRect& area, float scale, Rng& rng);
+
 // Cat 0 starts on the cursor monitor, cat k on monitor k mod n, at a random
 // x inside the work area's middle and 80 px (scaled) below its top. Two draws
 // of the general generator per cat: the x, then the view's seed. With no
