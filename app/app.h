@@ -69,6 +69,24 @@ struct App {
 
   std::optional<std::string> pending_message;  // shown once the borrow ends
 
+  // Each part of the program keeps its state in its own block below.
+
+  // ---- host events: window speeds, keys, typing --------------------------
+
+  // ---- the scene: prop, mess and hammock overlays, the speech bubble -----
+
+  // ---- the pointer: placing drags ----------------------------------------
+
+  // ---- toys and follow mode ----------------------------------------------
+
+  // ---- encounters ---------------------------------------------------------
+
+  // ---- breaks, reminders and sounds --------------------------------------
+
+  // ---- the tray, the radial menu and the panels --------------------------
+
+  // ---- the update ---------------------------------------------------------
+
   ~App();
 };
 
@@ -89,7 +107,8 @@ void register_window_classes(HINSTANCE module);
 LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // What the program does for a numeric command.
-void run_command(App& app, int command);
+// The numbers are named in app/logic/commands.h.
+void run_command(App& app, int number);
 // The self-scheduling tick: everything that runs by time.
 void tick(App& app);
 void save_now(App& app);
@@ -108,6 +127,12 @@ Appearance body_metrics(const App& app, const Cat& cat);
 // Appends a cat with its window, on the monitor under the cursor.
 void add_cat(App& app, Cat cat);
 void remove_cat(App& app, size_t index);
+// Whatever holds a cat across ticks or across a question to the user holds
+// its id and finds the cat again here when it acts; a cat that is gone gives
+// none, and the action then does nothing.
+std::optional<size_t> cat_index(const App& app, uint64_t id);
+CatView* view_of(App& app, uint64_t id);
+Cat* cat_of(App& app, uint64_t id);
 // Icons for a cat's simulation events, and the death flow.
 void apply_sim_events(App& app, uint64_t cat_id, const std::vector<SimEvent>& events);
 // Ends a cat's current action now, when it stands on a surface and is not held.

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/logic/kinds.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
 #include "core/sim/care.h"
@@ -40,6 +41,23 @@ void remove_cat(App& app, size_t index) {
   }
 }
 
+std::optional<size_t> cat_index(const App& app, uint64_t id) {
+  for (size_t i = 0; i < app.household.cats.size(); ++i) {
+    if (app.household.cats[i].id == id) return i;
+  }
+  return std::nullopt;
+}
+
+CatView* view_of(App& app, uint64_t id) {
+  auto index = cat_index(app, id);
+  return index ? &app.views[*index] : nullptr;
+}
+
+Cat* cat_of(App& app, uint64_t id) {
+  auto index = cat_index(app, id);
+  return index ? &app.household.cats[*index] : nullptr;
+}
+
 void end_action(CatView& view, double now) {
   if (view.pet.motion.support.supported() && !view.drag_samples) view.pet.action_end = now;
 }
@@ -47,19 +65,19 @@ void end_action(CatView& view, double now) {
 void apply_sim_events(App& app, uint64_t cat_id, const std::vector<SimEvent>& events) {
   double now = secs_since_start();
   for (const SimEvent& event : events) {
-    size_t index = 0;
-    while (index < app.household.cats.size() && app.household.cats[index].id != cat_id) ++index;
-    if (index == app.household.cats.size()) return;
+    auto found = cat_index(app, cat_id);
+    if (!found) return;
+    size_t index = *found;
     CatView& view = app.views[index];
     switch (event.kind) {
       case SimEventKind::StageReached:
       case SimEventKind::Evolved:
       case SimEventKind::Recovered:
-        view.icon_kind = 7;  // music notes
+        view.icon_kind = IconKind::MusicNotes;
         view.icon_until = now + 4.0;
         break;
       case SimEventKind::BecameSick:
-        view.icon_kind = 5;  // cross
+        view.icon_kind = IconKind::Cross;
         view.icon_until = now + 4.0;
         break;
       case SimEventKind::Died: {

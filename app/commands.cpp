@@ -5,6 +5,8 @@
 
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/logic/commands.h"
+#include "app/logic/kinds.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
 #include "core/sim/care.h"
@@ -92,26 +94,27 @@ void call_cat(App& app, size_t index, double now) {
 }
 
 void per_cat(App& app, size_t index, int action, double now) {
+  using command::CatAction;
   Cat& cat = app.household.cats[index];
   CatView& view = app.views[index];
-  switch (action) {
-    case 0:  // treat
+  switch (CatAction(action)) {
+    case CatAction::Treat:
       give_treat(cat);
-      view.icon_kind = 2;  // heart
+      view.icon_kind = IconKind::Heart;
       view.icon_until = now + 2.5;
       break;
-    case 1:  // medicine
+    case CatAction::Medicine:
       cat.stats.health += 30.0f;
       cat.stats.happiness -= 5.0f;
       clamp_stats(cat.stats);
-      view.icon_kind = cat.traits.grumpy > 0.5f ? 6 : 4;  // scribble, or a water drop
+      view.icon_kind = cat.traits.grumpy > 0.5f ? IconKind::Scribble : IconKind::WaterDrop;
       view.icon_until = now + 2.0;
       break;
-    case 3:
+    case CatAction::Call:
       call_cat(app, index, now);
       tick(app);
       return;
-    case 4:  // rehome
+    case CatAction::Rehome:
       remove_cat(app, index);
       if (app.household.cats.empty()) {
         if (auto kitten = adopt_random(app.breeds, app.household.cats, app.random, unix_now())) {
@@ -128,37 +131,41 @@ void per_cat(App& app, size_t index, int action, double now) {
 
 }  // namespace
 
-void run_command(App& app, int command) {
+void run_command(App& app, int number) {
   double now = secs_since_start();
-  if (command >= 1000) {
-    size_t index = size_t((command - 1000) / 10);
-    if (index < app.household.cats.size()) per_cat(app, index, (command - 1000) % 10, now);
+  using namespace command;
+  if (auto target = decode_cat_command(number)) {
+    if (target->index < app.household.cats.size()) per_cat(app, target->index, target->action, now);
     return;
   }
   Settings& settings = app.household.settings;
-  switch (command) {
-    case 10: feed(app, now); break;
-    case 13: clean_litter(app); break;
-    case 17: adopt(app, std::nullopt); break;
-    case 30:
+  switch (number) {
+    case kFeed: feed(app, now); break;
+    case kCleanLitter: clean_litter(app); break;
+    case kAdoptRandom: adopt(app, std::nullopt); break;
+    case kLangAuto:
       settings.lang.reset();
       app.language = app.auto_language;
       break;
-    case 31: case 32: case 33: case 34: {
+    case kLangEs: case kLangEn: case kLangDe: case kLangCa: {
       constexpr Lang kLangs[] = {Lang::Es, Lang::En, Lang::De, Lang::Ca};
-      settings.lang = kLangs[command - 31];
+      settings.lang = kLangs[number - kLangEs];
       app.language = *settings.lang;
       break;
     }
-    case 40: case 41: case 42: settings.life.pace = Pace(command - 40); break;
-    case 45: settings.life.stay_adult = !settings.life.stay_adult; break;
-    case 50: case 51: case 52: settings.life.death = DeathRule(command - 50); break;
-    case 55:
+    case kPaceShort: case kPaceNormal: case kPaceLong:
+      settings.life.pace = Pace(number - kPaceShort);
+      break;
+    case kStayAdult: settings.life.stay_adult = !settings.life.stay_adult; break;
+    case kDeathNever: case kDeathOldAge: case kDeathOldAgeOrNeglect:
+      settings.life.death = DeathRule(number - kDeathNever);
+      break;
+    case kAutostart:
       settings.autostart = !settings.autostart;
       set_autostart(settings.autostart);
       break;
-    case 77: water(app, now); break;
-    case 82:
+    case kWater: water(app, now); break;
+    case kTakeDownHammocks:
       for (CatView& view : app.views) {
         if (view.pet.motion.support.kind == SupportKind::Platform &&
             is_hammock(view.pet.motion.support.platform)) {
@@ -169,14 +176,14 @@ void run_command(App& app, int command) {
       app.household.hammocks.clear();
       rebuild_hammock_platforms(app.world, app.household.hammocks, app.scale);
       break;
-    case 99:  // quit
+    case kQuit:
       save_now(app);
       DestroyWindow(app.host);
       app.host = nullptr;
       return;
     default:
-      if (command >= 100 && size_t(command - 100) < app.breeds.size()) {
-        adopt(app, size_t(command - 100));
+      if (auto breed = adopted_breed(number); breed && *breed < app.breeds.size()) {
+        adopt(app, *breed);
         break;
       }
       return;  // toys, panels, placing and updates come with their own parts

@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/logic/commands.h"
 #include "app/platform.h"
 
 #include <shellapi.h>
@@ -86,8 +87,10 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND: {
       int command = LOWORD(wp);
-      // Per-cat rehome commands are never acted on.
-      if (command >= 1000 && (command - 1004) % 10 == 0) return 0;
+      // Rehoming is asked for first by the window that offers it; a rehome
+      // number reaching the host window is never acted on.
+      auto target = command::decode_cat_command(command);
+      if (target && target->action == int(command::CatAction::Rehome)) return 0;
       with_app([&](App& app) { run_command(app, command); });
       show_pending_message(hwnd);
       return 0;

@@ -8,6 +8,7 @@
 
 #include "app/logic/desktop_scan.h"
 #include "app/logic/frames.h"
+#include "app/logic/kinds.h"
 #include "app/surface.h"
 #include "core/mind/mind.h"
 #include "core/pet/pet.h"
@@ -37,9 +38,9 @@ struct CatView {
   PixelPoint head_in_window;
   PixelPoint head;
   Overlay icon, bowl, bed;
-  uint8_t icon_kind = 0;
+  IconKind icon_kind = IconKind::Fish;
   double icon_until = 0.0;
-  uint8_t mark_kind = 0;
+  MarkKind mark_kind = MarkKind::Exclamation;
   double mark_until = 0.0;
   double fed_at = -INFINITY;   // when the bowls were last filled
   double bed_until = 0.0;

@@ -5,12 +5,27 @@
 set -euo pipefail
 case_name=$1 exe=$2 probe_exe=$3 work=$4
 
-export WINEPREFIX="$work/prefix"   # apart from the unit tests' prefix: cases kill their server
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 dir="$work/$case_name"
 rm -rf "$dir"
-mkdir -p "$dir/data" "$WINEPREFIX"
+mkdir -p "$dir/data"
+
+# Each case runs in a copy of one booted prefix, so cases can run side by side
+# and each can end its own Wine server. The first case to need it boots it.
+template="$work/prefix-template"
+mkdir -p "$work"
+(
+  flock 9
+  if [ ! -f "$template/system.reg" ]; then
+    rm -rf "$template"
+    mkdir -p "$template"
+    WINEPREFIX="$template" wineboot -i >/dev/null 2>&1 || true
+    WINEPREFIX="$template" wineserver -w >/dev/null 2>&1 || true
+  fi
+) 9>"$work/prefix-template.lock"
+export WINEPREFIX="$dir/prefix"
+cp -a "$template" "$WINEPREFIX"
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 export TAVLIN_DATA; TAVLIN_DATA=$(winpath "$dir/data")
@@ -20,6 +35,7 @@ xvfb_pid=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
 
@@ -30,10 +46,6 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$dir/display")"
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1 || true
-fi
-wineserver -k >/dev/null 2>&1 || true
 
 fail() { echo "FAIL [$case_name]: $*" >&2; [ -f "$dir/trace.txt" ] && tail -n 20 "$dir/trace.txt" >&2; exit 1; }
 probe() { wine "$probe_exe" "$@"; }
@@ -75,6 +87,6 @@ json_value() { grep -m1 -o "\"$2\": [^,]*" "$1" | sed 's/^[^:]*: //'; }
 
 count_cats() { grep -c '"breed": ' "$1" || true; }
 
-source "$(dirname "$0")/cases.sh"
+for cases in "$(dirname "$0")"/cases*.sh; do source "$cases"; done
 "case_$case_name"
 echo "ok [$case_name]"

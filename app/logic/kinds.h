@@ -1,0 +1,43 @@
+#pragma once
+// The small enumerations that the dispatcher, the scene, the menus and the
+// sounds share: the timed icons over a cat, its state emotes and its sounds.
+
+#include <cstdint>
+
+namespace tavlin {
+
+// A timed icon above a cat's head; the numbers are the art's kinds.
+enum class IconKind : uint8_t {
+  Fish = 0,
+  SleepLetters = 1,
+  Heart = 2,
+  LitterTray = 3,
+  WaterDrop = 4,
+  Cross = 5,
+  Scribble = 6,
+  MusicNotes = 7,
+  Question = 8,
+  Candy = 9,
+};
+
+// A state emote (mark) above a cat's head.
+enum class MarkKind : uint8_t {
+  Exclamation = 0,
+  Brackets = 1,  // pulsing
+  Sparkles = 2,
+  Droplet = 3,
+  Strokes = 4,
+};
+
+enum class SoundKind : uint8_t {
+  Meow = 0,
+  Kitten = 1,
+  Trill = 2,
+  Purr = 3,
+  Hiss = 4,
+  Yowl = 5,
+  Fight = 6,
+};
+inline constexpr int kSoundKinds = 7;
+
+}  // namespace tavlin
