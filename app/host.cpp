@@ -2,6 +2,7 @@
 #include "app/desktop.h"
 #include "app/logic/commands.h"
 #include "app/platform.h"
+#include "app/seams.h"
 
 #include <shellapi.h>
 
@@ -114,6 +115,7 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           show_pending_message(hwnd);
           return 0;
         case kTimerDrag:
+          with_app([](App& app) { draw_drag_ghost(app); });
           return 0;
       }
       break;

@@ -10,6 +10,7 @@
 #include "app/logic/needs_clock.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
+#include "app/seams.h"
 #include "core/art/parts.h"
 #include "core/base/convert.h"
 #include "core/sim/care.h"
@@ -213,9 +214,10 @@ double step_one_cat(App& app, size_t i, double now, double idle, Point cursor,
                    to_string(view.pet.action) + numbers + support_text(view.pet.motion.support) +
                    (view.pet.sneak ? " sneak" : "") + tail);
   }
-  // Reactions to a new action come with the cats' reactions; until then the
-  // new action is only noted.
-  view.seen_action = view.pet.action;
+  if (!(view.pet.action == view.seen_action)) {
+    view.seen_action = view.pet.action;
+    react_to_new_action(app, i, now);
+  }
   return frame.delay;
 }
 
@@ -324,6 +326,8 @@ void tick(App& app) {
                     env_set("TAVLIN_FAST_BREAKS"), PendingBubble::None);
   ReminderCheck reminders = check_reminders(app.household.notices, unix_now(), false);
 
+  poll_update(app, now);
+
   if (step_away(app.away, idle)) {
     for (size_t i = 0; i < app.views.size(); ++i) {
       CatView& view = app.views[i];
@@ -382,13 +386,13 @@ void tick(App& app) {
   if (!GetCursorPos(&cursor)) cursor = POINT{0, 0};
   Point pointer{float(cursor.x), float(cursor.y)};
 
-  std::vector<double> delays{reminders.delay};
+  step_toys(app, now, pointer);
+  std::vector<double> delays{reminders.delay, step_encounter(app, now)};
   std::vector<float> bowls = home_xs(app.household.cats, app.monitors, app.scale);
   for (size_t i = 0; i < app.views.size(); ++i) {
     delays.push_back(step_one_cat(app, i, now, idle, pointer, bowls));
   }
-  // The props, icons and the bubble are drawn with the scene; until then
-  // the hammock spread is all that follows the cats.
+  delays.push_back(render_scene(app, now));
   delays.push_back(spread_hammock_cats(app, now - app.last_scene, now));
   app.last_scene = now;
   double next = smallest_delay(delays);

@@ -40,4 +40,21 @@ enum class SoundKind : uint8_t {
 };
 inline constexpr int kSoundKinds = 7;
 
+enum class ToyKind : uint8_t { Feather = 0, Laser = 1, Ball = 2, Fish = 3 };
+
+// What is held at the pointer for placing; each comes with a 64-bit id: the
+// hammock's index for Hammock, the cat's id for Bed and FoodBowl, else 0.
+enum class DragKind : uint8_t {
+  NewHammock = 0,
+  Hammock = 1,
+  Bed = 2,
+  FoodBowl = 3,
+  Post = 4,
+  LitterBox = 5,
+  WaterBowl = 6,
+};
+
+// Follow-the-pointer mode.
+enum class FollowMode : uint8_t { Following = 0, Bored = 1, Off = 2 };
+
 }  // namespace tavlin

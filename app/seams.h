@@ -1,0 +1,66 @@
+#pragma once
+// Entry points between the parts of the program that are still being built.
+// Each is a no-op in app/seams.cpp until its part lands; the part then moves
+// the declaration into its own header and its definition out of seams.cpp.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "app/logic/kinds.h"
+#include "core/nav/world.h"
+
+namespace tavlin {
+
+struct App;
+
+// ---- toys and follow mode
+void start_play(App& app, ToyKind kind);
+void stop_play(App& app);
+// Moves the toy and lets the cats look for a laser dot that has just gone.
+void step_toys(App& app, double now, Point cursor);
+void start_follow(App& app, uint64_t cat_id, double now);
+
+// ---- encounters and reactions
+// Runs the encounter in progress; its delay, 60 s when none runs.
+double step_encounter(App& app, double now);
+// False when the encounter was refused.
+bool start_encounter(App& app, uint64_t first_id, uint64_t second_id, bool fight, double now);
+void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
+// What a cat does when it starts a new action (the per-cat step saw it change).
+void react_to_new_action(App& app, size_t index, double now);
+
+// ---- the scene
+// Brings every prop, icon, bubble and toy window up to date; the delay its
+// animations need.
+double render_scene(App& app, double now);
+
+// ---- the pointer: placing drags
+void begin_drag(App& app, DragKind kind, uint64_t id);
+void cancel_drag(App& app);
+void draw_drag_ghost(App& app);  // host timer 4
+
+// ---- sounds
+void play_sound(App& app, size_t cat_index, SoundKind kind);
+
+// ---- the update
+// Handles the update worker's answer, or starts the scheduled check.
+void poll_update(App& app, double now);
+void start_update_check(App& app, bool manual);
+
+// ---- the tray, the radial menu and the panels
+void refresh_tray(App& app);
+void add_tray_icon_again(App& app);  // the shell restarted ("TaskbarCreated")
+void open_radial_menu(App& app, uint64_t cat_id);
+void open_status_window(App& app, size_t cat_index);
+void open_house_window(App& app);
+void refresh_house(App& app);
+void open_options_window(App& app, int tab);
+// Opens the question dialog to rename a cat (after adoption, from the panels).
+void open_rename_dialog(App& app, uint64_t cat_id);
+// The reminder editor: a new reminder, or the one with this id.
+void open_reminder_editor(App& app, std::optional<uint64_t> notice_id);
+// After a language change: the open panels are built again in the new language.
+void rebuild_panels(App& app);
+
+}  // namespace tavlin
