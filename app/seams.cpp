@@ -12,6 +12,8 @@ void step_toys(App&, double, Point) {}
 
 void start_follow(App&, uint64_t, double) {}
 
+void end_follow(App&) {}
+
 double step_encounter(App&, double) { return 60.0; }
 
 bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }

@@ -20,6 +20,7 @@ void stop_play(App& app);
 // Moves the toy and lets the cats look for a laser dot that has just gone.
 void step_toys(App& app, double now, Point cursor);
 void start_follow(App& app, uint64_t cat_id, double now);
+void end_follow(App& app);
 
 // ---- encounters and reactions
 // Runs the encounter in progress; its delay, 60 s when none runs.
