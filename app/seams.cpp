@@ -12,8 +12,6 @@ void step_toys(App&, double, Point) {}
 
 void start_follow(App&, uint64_t, double) {}
 
-void end_follow(App&) {}
-
 double step_encounter(App&, double) { return 60.0; }
 
 bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }
@@ -23,6 +21,10 @@ void hiss_at(App&, uint64_t, uint64_t, double) {}
 void react_to_new_action(App&, size_t, double) {}
 
 double render_scene(App&, double) { return 60.0; }
+
+void show_litter_box(App&, double) {}
+
+void show_water_bowl(App&, double) {}
 
 void begin_drag(App&, DragKind, uint64_t) {}
 
@@ -49,6 +51,8 @@ void open_house_window(App&) {}
 void refresh_house(App&) {}
 
 void open_options_window(App&, int) {}
+
+void refill_options_cats(App&) {}
 
 void open_rename_dialog(App&, uint64_t) {}
 

@@ -19,8 +19,9 @@ void start_play(App& app, ToyKind kind);
 void stop_play(App& app);
 // Moves the toy and lets the cats look for a laser dot that has just gone.
 void step_toys(App& app, double now, Point cursor);
+// Puts the toy away (without ending follow mode) and starts following the
+// pointer with this cat.
 void start_follow(App& app, uint64_t cat_id, double now);
-void end_follow(App& app);
 
 // ---- encounters and reactions
 // Runs the encounter in progress; its delay, 60 s when none runs.
@@ -35,6 +36,9 @@ void react_to_new_action(App& app, size_t index, double now);
 // Brings every prop, icon, bubble and toy window up to date; the delay its
 // animations need.
 double render_scene(App& app, double now);
+// The litter box and the water bowl stay shown until then (seconds since start).
+void show_litter_box(App& app, double until);
+void show_water_bowl(App& app, double until);
 
 // ---- the pointer: placing drags
 void begin_drag(App& app, DragKind kind, uint64_t id);
@@ -57,6 +61,8 @@ void open_status_window(App& app, size_t cat_index);
 void open_house_window(App& app);
 void refresh_house(App& app);
 void open_options_window(App& app, int tab);
+// The options window's cat list filled again, its first row selected.
+void refill_options_cats(App& app);
 // Opens the question dialog to rename a cat (after adoption, from the panels).
 void open_rename_dialog(App& app, uint64_t cat_id);
 // The reminder editor: a new reminder, or the one with this id.

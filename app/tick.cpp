@@ -77,13 +77,13 @@ void perceive(App& app, size_t i, double now, double idle, const std::vector<flo
       mind.slots.other_food.push_back(eat_point(bowls[k], x, reach));
     }
   }
-  mind.slots.litter_x = litter_box_x(hh, app.monitors);
-  mind.slots.water_x = eat_point(water_bowl_x(hh, app.monitors), x, reach);
+  mind.slots.litter_x = litter_box_x(hh, place_monitors(app));
+  mind.slots.water_x = eat_point(water_bowl_x(hh, place_monitors(app)), x, reach);
   mind.water = hh.water;
   mind.post_x = hh.scratch_post_x;
   mind.has_bed = cat.memory.bed_x.has_value();
   mind.bed_x = cat.memory.bed_x ? *cat.memory.bed_x
-                                : work_fraction_x(app.monitors, cat.memory.favorite_x);
+                                : work_fraction_x(place_monitors(app), cat.memory.favorite_x);
   mind.rough_handling = cat.memory.rough_handling;
   const auto& treats = cat.memory.treats;
   mind.treated_recently = treats.size() >= 3 && cat.age - treats.back() < 10800.0;
@@ -286,8 +286,8 @@ void update_needs(App& app, double now) {
   }
   NeedsScene scene;
   scene.scale = app.scale;
-  scene.water_x = water_bowl_x(hh, app.monitors);
-  scene.bowl_x = home_xs(hh.cats, app.monitors, app.scale);
+  scene.water_x = water_bowl_x(hh, place_monitors(app));
+  scene.bowl_x = home_xs(hh.cats, place_monitors(app), app.scale);
   NeedsOutcome out = advance_needs(hh, bodies, scene, gap, t, app.rates);
   for (size_t i : out.stop_action) end_action(app.views[i], now);
   for (size_t i : out.nothing_to_eat) {
@@ -388,7 +388,7 @@ void tick(App& app) {
 
   step_toys(app, now, pointer);
   std::vector<double> delays{reminders.delay, step_encounter(app, now)};
-  std::vector<float> bowls = home_xs(app.household.cats, app.monitors, app.scale);
+  std::vector<float> bowls = home_xs(app.household.cats, place_monitors(app), app.scale);
   for (size_t i = 0; i < app.views.size(); ++i) {
     delays.push_back(step_one_cat(app, i, now, idle, pointer, bowls));
   }

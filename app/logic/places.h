@@ -1,22 +1,42 @@
 #pragma once
-// Where the shared things stand on the desktop: places saved as fractions of
-// the primary monitor's work area, and the defaults of the litter box and the
-// water bowl.
+// Where the shared things stand on the desktop, and where the cats are to
+// each other: places saved as fractions of the primary monitor's work area,
+// the defaults of the litter box and the water bowl, the food bowls side by
+// side, the hammock platforms, the nearest other cat, the cat at a point and
+// the windows that carry cats.
 
-#include <span>
-
+#include <cstddef>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "app/logic/desktop_scan.h"
+#include "core/mind/mind.h"
 #include "core/nav/world.h"
+#include "core/pet/action.h"
 #include "core/record/save.h"
 
 namespace tavlin {
 
+// What the desktop geometry sees of one cat's body.
+struct CatBody {
+  Support support;
+  Action action;
+  float x = 0.0f;
+  float y = 0.0f;           // the line the feet stand on
+  float half_width = 0.0f;  // pixel factor x base sprite width x 0.35
+  bool held = false;        // being dragged by the pointer
+};
+
 // The monitor whose rectangle holds the point (0, 0); else the first one;
 // nullptr when there are none.
 const Monitor* primary_monitor(std::span<const Monitor> monitors);
+
+// The monitors that places are measured on: every display, or, when none is
+// known, the display of the first cat (none without cats either).
+std::span<const Monitor> monitors_for_places(std::span<const Monitor> monitors,
+                                             const Monitor* first_cat_monitor);
 
 // The screen x of a fraction 0..1 of the primary work area's width; 0 when
 // there is no monitor at all.
@@ -36,11 +56,25 @@ void place_default_props(SaveFile& household, std::span<const Monitor> monitors)
 
 // ---- food bowls -------------------------------------------------------------
 
+// Where a cat's bowl would stand alone: its placed spot, else its fraction
+// of the primary work area.
+float bowl_base_x(const Cat& cat, std::span<const Monitor> monitors);
+
+// True when cat a's bowl is placed before cat b's: cats with a placed spot
+// first, then by base x; equal cats keep their list order.
+bool order_cats(const std::vector<Cat>& cats, std::span<const Monitor> monitors, size_t a, size_t b);
+
 // The x of every cat's food bowl, in cat order: each starts at its placed
 // spot, else at its fraction of the primary work area; cats with a placed
 // spot go first, then by that x, and a bowl that would stand closer than
 // 70 px (scaled) to one already placed moves right of it.
 std::vector<float> home_xs(const std::vector<Cat>& cats, std::span<const Monitor> monitors, float scale);
+float home_x(const std::vector<Cat>& cats, std::span<const Monitor> monitors, float scale, size_t index);
+
+// For placing one cat's bowl: (index, bowl x) of every other cat, in cat
+// order, and the x values of such a list.
+std::vector<std::pair<size_t, float>> other_bowls(std::span<const float> home_xs, size_t except);
+std::vector<float> bowl_xs(std::span<const std::pair<size_t, float>> bowls);
 
 // ---- hammocks ---------------------------------------------------------------
 
@@ -53,5 +87,25 @@ void rebuild_hammock_platforms(World& world, const std::vector<Hammock>& hammock
 // How much this cat likes the other: the stored friendship, else a first
 // impression from its own temperament.
 float friendship_towards(const Cat& cat, uint64_t other_id);
+
+struct NearestCat {
+  size_t index = 0;
+  OtherCat seen;  // its surface, x, this cat's friendship, its playfulness, resting
+};
+
+// The nearest other cat that is not held: by the distance along x, plus 400
+// px (scaled) when it stands on another surface; the first on ties. bodies
+// runs parallel to cats.
+std::optional<NearestCat> nearest_cat(const std::vector<Cat>& cats, std::span<const CatBody> bodies,
+                                      size_t index, float scale);
+
+// The platforms the cats stand on, in cat order, repeats kept.
+std::vector<PlatformId> platform_windows(std::span<const CatBody> bodies);
+
+// From start on, the first cat that is not held whose feet are near the
+// point: within 0.9 of its half width along x and 20 px (scaled) along y. To
+// look further, call again from the one after it.
+std::optional<size_t> cat_near_point(size_t start, std::span<const CatBody> bodies, Point point,
+                                     float scale);
 
 }  // namespace tavlin
