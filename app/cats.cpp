@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/desktop.h"
 #include "app/logic/cats.h"
+#include "app/logic/dispatch.h"
 #include "app/logic/kinds.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
@@ -80,7 +81,7 @@ Cat* cat_of(App& app, uint64_t id) {
 }
 
 void end_action(CatView& view, double now) {
-  if (view.pet.motion.support.supported() && !view.drag_samples) view.pet.action_end = now;
+  if (can_end_action(cat_body(view, 1))) view.pet.action_end = now;
 }
 
 bool is_own_cat(const App& app, size_t index) {

@@ -68,7 +68,7 @@ case_feed_water_and_clean_are_saved() {
 
 # The size commands resize every cat window at once, and the size is saved.
 case_size_commands_resize_the_cats() {
-  start_tavlin --adopt tabby,black
+  start_tavlin --adopt tabby,black --stage adult
   wait_host
   wait_cat_windows 2
   sleep 2
@@ -86,9 +86,13 @@ case_size_commands_resize_the_cats() {
       -v large="$(printf '%s\n' "$before" | awk '$4 > w { w = $4 } $5 > h { h = $5 } END { print w, h }')" \
       'BEGIN { split(small, a, " "); split(large, b, " "); exit !(a[1] >= 2 * b[1] && a[2] >= 2 * b[2]) }' ||
     fail "the cats did not grow"
-  # They still stand on the floor.
+  # They still stand on the floor, drawn in their new size.
   printf '%s\n' "$after" | awk '{ if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }' ||
     fail "a grown cat is not on the floor: $after"
+  import -window root "$dir/large.png"
+  local tall
+  tall=$(convert "$dir/large.png" -crop 1920x15+0+1030 +repage -format '%[max]' info:)
+  [ "${tall%.*}" -gt 0 ] || fail "no cat pixels 35 to 50 px above the floor"
   probe post-command 23 || fail "could not make the cats tiny"
   sleep 2
   [ "$(cat_windows | awk '{ print $4, $5 }' | sort)" = "$sizes" ] ||
