@@ -15,6 +15,12 @@ first_run() {
 # The cats of save.json (count_cats also counts the memorial's entries).
 saved_cats() { grep -c '^      "stage": ' "$dir/data/save.json" || true; }
 
+# The pixels drawn on the screenshot's bottom 200 rows.
+drawn_area() {
+  convert "$1" -crop 1920x200+0+880 +repage -fill white +opaque black -colorspace gray \
+    -format '%[fx:round(mean * w * h)]' info:
+}
+
 cat_windows() { probe windows | grep TavlinCat | tr -d '\r'; }
 
 wait_cat_windows() {
@@ -74,6 +80,7 @@ case_size_commands_resize_the_cats() {
   sleep 2
   local before after sizes
   before=$(cat_windows)
+  import -window root "$dir/tiny.png"
   sizes=$(printf '%s\n' "$before" | awk '{ print $4, $5 }' | sort)
   probe post-command 22 || fail "could not make the cats large"
   sleep 2
@@ -89,10 +96,15 @@ case_size_commands_resize_the_cats() {
   # They still stand on the floor, drawn in their new size.
   printf '%s\n' "$after" | awk '{ if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }' ||
     fail "a grown cat is not on the floor: $after"
+  # Whatever the poses, the drawn cats cover far more of the screen: the
+  # area grows with the square of 2.5.
   import -window root "$dir/large.png"
-  local tall
-  tall=$(convert "$dir/large.png" -crop 1920x15+0+1030 +repage -format '%[max]' info:)
-  [ "${tall%.*}" -gt 0 ] || fail "no cat pixels 35 to 50 px above the floor"
+  local small_area large_area
+  small_area=$(drawn_area "$dir/tiny.png")
+  large_area=$(drawn_area "$dir/large.png")
+  echo "drawn area: $small_area, then $large_area"
+  awk -v a="$small_area" -v b="$large_area" 'BEGIN { exit !(a > 0 && b > 2.5 * a) }' ||
+    fail "the drawn cats did not grow: $small_area px, then $large_area px"
   probe post-command 23 || fail "could not make the cats tiny"
   sleep 2
   [ "$(cat_windows | awk '{ print $4, $5 }' | sort)" = "$sizes" ] ||
