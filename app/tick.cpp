@@ -13,6 +13,7 @@
 #include "app/seams.h"
 #include "core/art/parts.h"
 #include "core/base/convert.h"
+#include "core/silhouette/silhouette.h"
 #include "core/sim/care.h"
 
 namespace tavlin {
@@ -188,6 +189,12 @@ double step_one_cat(App& app, size_t i, double now, double idle, Point cursor,
                     const std::vector<float>& bowls) {
   CatView& view = app.views[i];
   if (view.hidden) return INFINITY;
+  const Cat& looks = app.household.cats[i];
+  bool silhouette = wants_silhouette(app.household.settings.silhouette, looks.appearance.coat);
+  if (silhouette != view.silhouette) {
+    set_silhouette(view, silhouette);
+    trace(now, looks.name + (silhouette ? " drawn as a silhouette" : " drawn as pixel art"));
+  }
   perceive(app, i, now, idle, bowls);
   set_body_factors(app, i, now);
   std::optional<Point> interest = cursor;
