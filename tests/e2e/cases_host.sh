@@ -113,8 +113,9 @@ case_typing_burst_makes_a_cat_react() {
   quit_tavlin
 }
 
-# The household is written when the session ends and when the machine suspends.
-case_session_end_and_suspend_save() {
+# Ending the session (Wine's end of session sends the query to every window)
+# writes the household again.
+case_session_end_saves() {
   start_tavlin
   wait_host
   wait_file "$dir/data/save.json" 60
@@ -128,16 +129,44 @@ case_session_end_and_suspend_save() {
     sleep 0.1
   done
   [ "$second" != "$first" ] || fail "ending the session did not save"
-  if kill -0 "$tavlin_pid" 2>/dev/null; then
-    sleep 1.5
-    probe post-message 0x218 4 0 || fail "could not announce the suspend"  # PBT_APMSUSPEND
-    local third=$second
-    for _ in $(seq 50); do
-      third=$(json_value "$dir/data/save.json" saved_unix)
-      [ "$third" != "$second" ] && break
-      sleep 0.1
-    done
-    [ "$third" != "$second" ] || fail "suspending did not save"
-    quit_tavlin
-  fi
+  # Wine ends the program with the session; should it still run, it quits.
+  if kill -0 "$tavlin_pid" 2>/dev/null; then quit_tavlin; fi
+}
+
+# The machine going to sleep writes the household too.
+case_suspend_saves() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  local first second
+  first=$(json_value "$dir/data/save.json" saved_unix)
+  sleep 1.5
+  probe post-message 0x218 4 0 || fail "could not announce the suspend"  # PBT_APMSUSPEND
+  for _ in $(seq 50); do
+    second=$(json_value "$dir/data/save.json" saved_unix)
+    [ "$second" != "$first" ] && break
+    sleep 0.1
+  done
+  [ "$second" != "$first" ] || fail "suspending did not save"
+  quit_tavlin
+}
+
+# A cat on a window that is minimised falls: the window's top is gone at once.
+case_minimised_window_drops_cat() {
+  probe open-windows 120 600,500,1300,900 > "$dir/helpers.txt" &
+  local helpers=$!
+  for _ in $(seq 300); do [ -s "$dir/helpers.txt" ] && break; sleep 0.1; done
+  local w
+  w=$(tr -d '\r' < "$dir/helpers.txt" | head -n1)
+  [ -n "$w" ] || fail "the helper window did not open"
+  start_tavlin --adopt tabby
+  wait_host
+  sleep 3
+  probe set-cursor 950 300 || fail "could not move the pointer"
+  probe post-command 1003 || fail "could not call the cat"
+  wait_cat_on 500 100 || fail "the cat is not on the window: $(cat_window)"
+  probe minimize-window "$w" || fail "could not minimise the window"
+  wait_cat_on 1080 50 || fail "the cat did not fall to the floor: $(cat_window)"
+  kill "$helpers" 2>/dev/null || true
+  quit_tavlin
 }

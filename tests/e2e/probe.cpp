@@ -16,6 +16,7 @@
 //   tavlin_probe move-window HWND L T STEPS MS
 //                                          move the window to (L, T) in STEPS equal steps MS
 //                                          ms apart, announcing each move as the shell would
+//   tavlin_probe minimize-window HWND      minimise the window, announcing it
 //   tavlin_probe type-keys N MS            press and release a letter key N times, MS ms apart
 
 #include <windows.h>
@@ -204,6 +205,13 @@ int wmain(int argc, wchar_t** argv) {
     HWND w = reinterpret_cast<HWND>(uintptr_t(wcstoull(argv[2], nullptr, 10)));
     return move_window(w, wcstol(argv[3], nullptr, 10), wcstol(argv[4], nullptr, 10), _wtoi(argv[5]),
                        DWORD(_wtoi(argv[6])));
+  }
+  if (cmd == L"minimize-window" && argc >= 3) {
+    HWND w = reinterpret_cast<HWND>(uintptr_t(wcstoull(argv[2], nullptr, 10)));
+    if (!IsWindow(w)) return 1;
+    ShowWindow(w, SW_MINIMIZE);
+    NotifyWinEvent(EVENT_SYSTEM_MINIMIZESTART, w, OBJID_WINDOW, CHILDID_SELF);
+    return 0;
   }
   if (cmd == L"type-keys" && argc >= 4) {
     return type_keys(_wtoi(argv[2]), DWORD(_wtoi(argv[3])));
