@@ -13,6 +13,7 @@
 #include "app/logic/host/typing.h"
 #include "app/logic/host/window_moves.h"
 #include "app/logic/tick.h"
+#include "app/logic/breaks/bubble.h"
 #include "app/kitty.h"
 #include "core/nav/path.h"
 #include "core/base/rng.h"
@@ -88,6 +89,8 @@ struct App {
   // ---- encounters ---------------------------------------------------------
 
   // ---- breaks, reminders and sounds --------------------------------------
+  std::optional<Bubble> bubble;  // the speech bubble waiting for an answer
+  bool bubble_hover = false;     // the pointer is over the bubble
 
   // ---- the tray, the radial menu and the panels --------------------------
 
