@@ -10,6 +10,7 @@
 #include "app/logic/balance.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
+#include "app/scene/scene.h"
 #include "core/base/check.h"
 #include "core/sim/care.h"
 #include "core/text/text.h"
@@ -106,6 +107,7 @@ void run(const StartArgs& args) {
                               nullptr, nullptr, module, nullptr);
   TAVLIN_CHECK(host != nullptr, "create host window");
   app->host = host;
+  create_scene_windows(*app);
   // The cat windows: the first cat on the cursor monitor, the others spread
   // over the monitors.
   std::vector<ScreenRect> work_areas;

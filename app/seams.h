@@ -8,6 +8,10 @@
 #include <optional>
 
 #include "app/logic/kinds.h"
+#include "app/logic/scene/note_layout.h"
+#include "app/logic/scene/scene.h"
+#include "app/scene/scene.h"
+#include "app/win32.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -31,10 +35,31 @@ void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
 // What a cat does when it starts a new action (the per-cat step saw it change).
 void react_to_new_action(App& app, size_t index, double now);
 
-// ---- the scene
-// Brings every prop, icon, bubble and toy window up to date; the delay its
-// animations need.
-double render_scene(App& app, double now);
+// ---- what the scene reads of the parts still to come
+// The toy to draw now, with the ball's roll counter; none when no toy is in
+// play (a toy whose time is over is dropped by its part before this).
+struct ToyShown {
+  ToyKind kind = ToyKind::Feather;
+  float x = 0.0f;
+  float y = 0.0f;
+  uint32_t spin = 0;
+};
+std::optional<ToyShown> toy_to_draw(App& app, double now);
+// What is held at the pointer to be placed; that prop is not drawn where it stood.
+std::optional<HeldProp> held_prop(const App& app);
+// The speech bubble to show: the cat that carries it and its lines (the tip
+// and the hint only while the pointer is over it); none when none waits.
+struct BubbleShown {
+  uint64_t carrier = 0;
+  NoteTexts texts;
+};
+std::optional<BubbleShown> bubble_to_show(const App& app);
+// The procedures of the mess windows (they take clicks), the speech bubble
+// and the toys; until their parts land they only refuse activation.
+LRESULT CALLBACK mess_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK note_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK toy_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK ball_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // ---- the pointer: placing drags
 void begin_drag(App& app, DragKind kind, uint64_t id);
