@@ -53,7 +53,6 @@ void register_window_classes(HINSTANCE module) {
   register_class(module, L"TavlinMess", &mess_wnd_proc, hand);
   register_class(module, L"TavlinNote", &note_wnd_proc, hand);
   register_class(module, L"TavlinOverlay", &overlay_wnd_proc, nullptr);
-  register_class(module, L"TavlinNote", &note_wnd_proc, hand);
 }
 
 }  // namespace tavlin

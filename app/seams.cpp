@@ -26,8 +26,6 @@ std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
 std::optional<HeldProp> held_prop(const App&) { return std::nullopt; }
 
-std::optional<BubbleShown> bubble_to_show(const App&) { return std::nullopt; }
-
 namespace {
 
 LRESULT passive_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -38,8 +36,6 @@ LRESULT passive_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 LRESULT CALLBACK mess_wnd_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return passive_wnd_proc(h, m, w, l); }
-
-LRESULT CALLBACK note_wnd_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return passive_wnd_proc(h, m, w, l); }
 
 LRESULT CALLBACK toy_wnd_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return passive_wnd_proc(h, m, w, l); }
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/logic/kinds.h"
-#include "app/logic/scene/note_layout.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/scene.h"
 #include "app/win32.h"
@@ -48,17 +47,9 @@ struct ToyShown {
 std::optional<ToyShown> toy_to_draw(App& app, double now);
 // What is held at the pointer to be placed; that prop is not drawn where it stood.
 std::optional<HeldProp> held_prop(const App& app);
-// The speech bubble to show: the cat that carries it and its lines (the tip
-// and the hint only while the pointer is over it); none when none waits.
-struct BubbleShown {
-  uint64_t carrier = 0;
-  NoteTexts texts;
-};
-std::optional<BubbleShown> bubble_to_show(const App& app);
-// The procedures of the mess windows (they take clicks), the speech bubble
-// and the toys; until their parts land they only refuse activation.
+// The procedures of the mess windows (they take clicks) and the toys; until
+// their parts land they only refuse activation.
 LRESULT CALLBACK mess_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT CALLBACK note_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK toy_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK ball_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

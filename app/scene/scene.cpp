@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/breaks/breaks.h"
 #include "app/logic/places.h"
 #include "app/logic/scene/art.h"
 #include "app/logic/scene/scene.h"
@@ -257,14 +258,14 @@ double draw_cat_things(App& app, const SceneFacts& facts, int32_t e, std::option
   return delay;
 }
 
-void draw_bubble(App& app, const std::optional<BubbleShown>& bubble) {
-  std::optional<size_t> carrier = bubble ? cat_index(app, bubble->carrier) : std::nullopt;
-  if (!carrier || *carrier >= app.views.size() || app.views[*carrier].pet.action.kind == ActionKind::Litter) {
+void draw_bubble(App& app, const std::optional<BubbleTexts>& bubble) {
+  if (!bubble || bubble->carrier >= app.views.size()) {
     hide_note(app.note);
     return;
   }
-  const CatView& view = app.views[*carrier];
-  show_note(app.note, bubble->texts, app.dpi, app.scale, {view.head, view.pet.facing_right, view.monitor.work});
+  const CatView& view = app.views[bubble->carrier];
+  NoteTexts texts{bubble->title, bubble->tip, bubble->hint};
+  show_note(app.note, texts, app.dpi, app.scale, {view.head, view.pet.facing_right, view.monitor.work});
 }
 
 double draw_toys(App& app, double now, int32_t e) {
@@ -332,13 +333,15 @@ double render_scene(App& app, double now) {
   std::vector<SceneCat> cats = scene_cats(app);
   SceneFacts facts{now, app.scale, app.house_open, held_prop(app), cats};
   const int32_t e = prop_factor(app.scale);
-  std::optional<BubbleShown> bubble = bubble_to_show(app);
+  std::optional<BubbleTexts> bubble = bubble_texts(app);
+  std::optional<uint64_t> carrier;
+  if (bubble && bubble->carrier < app.household.cats.size()) carrier = app.household.cats[bubble->carrier].id;
   double delay = draw_litter_box(app, facts, e);
   delay = std::min(delay, draw_water_bowl(app, facts, e));
   delay = std::min(delay, draw_messes(app, now, e));
   delay = std::min(delay, draw_hammocks(app, facts, e));
   delay = std::min(delay, draw_post(app, facts, e));
-  delay = std::min(delay, draw_cat_things(app, facts, e, bubble ? std::optional(bubble->carrier) : std::nullopt));
+  delay = std::min(delay, draw_cat_things(app, facts, e, carrier));
   draw_bubble(app, bubble);
   delay = std::min(delay, draw_toys(app, now, e));
   return delay;
