@@ -71,7 +71,7 @@ bool run_fixed(App& app, const FixedCommand& command, double now) {
       break;
     case CommandKind::CleanLitter:
       clean_litter_box(app.household);
-      show_litter_box(app, now + 3.0);
+      app.litter_shown_until = now + 3.0;
       break;
     case CommandKind::Adopt:
       if (command.breed && *command.breed >= app.breeds.size()) return false;
@@ -94,7 +94,7 @@ bool run_fixed(App& app, const FixedCommand& command, double now) {
       break;
     case CommandKind::Water:
       end_actions(app, fill_water_bowl(app.household, cat_bodies(app)), now);
-      show_water_bowl(app, now + 25.0);
+      app.water_shown_until = now + 25.0;
       break;
     case CommandKind::NewReminder:
       open_reminder_editor(app, std::nullopt);
