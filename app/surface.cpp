@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/logic/frames.h"
+#include "app/panels/gdi.h"
 #include "core/base/check.h"
 
 namespace tavlin {
@@ -13,6 +14,7 @@ Surface::Surface(int32_t width, int32_t height) : width_(width), height_(height)
   HDC screen = GetDC(nullptr);
   dc_ = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);
+  if (dc_) note_gdi_made();
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -23,6 +25,7 @@ Surface::Surface(int32_t width, int32_t height) : width_(width), height_(height)
   void* bits = nullptr;
   bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap_ || !bits) fatal_with_code("CreateDIBSection");
+  note_gdi_made();
   pixels_ = static_cast<uint32_t*>(bits);
   previous_ = SelectObject(dc_, bitmap_);
 }
@@ -52,8 +55,14 @@ Surface& Surface::operator=(Surface&& o) noexcept {
 
 void Surface::release() {
   if (dc_ && previous_) SelectObject(dc_, previous_);
-  if (bitmap_) DeleteObject(bitmap_);
-  if (dc_) DeleteDC(dc_);
+  if (bitmap_) {
+    DeleteObject(bitmap_);
+    note_gdi_released();
+  }
+  if (dc_) {
+    DeleteDC(dc_);
+    note_gdi_released();
+  }
   dc_ = nullptr;
   bitmap_ = nullptr;
   previous_ = nullptr;
