@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/breaks/breaks.h"
 #include "app/desktop.h"
 #include "app/logic/needs_clock.h"
 #include "app/logic/places.h"
@@ -13,6 +14,7 @@
 #include "app/seams.h"
 #include "core/art/parts.h"
 #include "core/base/convert.h"
+#include "core/silhouette/silhouette.h"
 #include "core/sim/care.h"
 
 namespace tavlin {
@@ -188,8 +190,15 @@ double step_one_cat(App& app, size_t i, double now, double idle, Point cursor,
                     const std::vector<float>& bowls) {
   CatView& view = app.views[i];
   if (view.hidden) return INFINITY;
+  const Cat& looks = app.household.cats[i];
+  bool silhouette = wants_silhouette(app.household.settings.silhouette, looks.appearance.coat);
+  if (silhouette != view.silhouette) {
+    set_silhouette(view, silhouette);
+    trace(now, looks.name + (silhouette ? " drawn as a silhouette" : " drawn as pixel art"));
+  }
   perceive(app, i, now, idle, bowls);
   set_body_factors(app, i, now);
+  walk_carrier(app, i, now, cursor);
   std::optional<Point> interest = cursor;
   if (view.social_target) {
     for (size_t k = 0; k < app.household.cats.size(); ++k) {
@@ -320,11 +329,14 @@ void tick(App& app) {
   double dt = now - app.last_tick;
   app.last_tick = now;
 
-  // Break bubbles and reminder bubbles come with the speech bubble; the
-  // counters already run so the first one is on time.
-  (void)step_breaks(app.breaks, app.household.settings.breaks, dt, idle,
-                    env_set("TAVLIN_FAST_BREAKS"), PendingBubble::None);
-  ReminderCheck reminders = check_reminders(app.household.notices, unix_now(), false);
+  keep_bubble_carried(app, now);
+  if (auto due = step_breaks(app.breaks, app.household.settings.breaks, dt, idle,
+                             env_set("TAVLIN_FAST_BREAKS"), pending_kind(app.bubble))) {
+    choose_messenger(app, BubbleSpec{BubbleKind::Break, *due, 0}, now);
+  }
+  ReminderCheck reminders = check_reminders(app.household.notices, unix_now(),
+                                            pending_kind(app.bubble) == PendingBubble::Reminder);
+  if (reminders.due) choose_messenger(app, BubbleSpec{BubbleKind::Reminder, {}, *reminders.due}, now);
 
   poll_update(app, now);
 
