@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/breaks/breaks.h"
 #include "app/desktop.h"
+#include "app/host/events.h"
 #include "app/logic/needs_clock.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
@@ -368,7 +369,8 @@ void tick(App& app) {
     need.airborne = need.airborne ||
                     (view.pet.motion.support.kind == SupportKind::Air && !view.pet.held_wall);
   }
-  if (rescan_due(need, now, app.last_rescan)) {
+  if (app.rescan_now || rescan_due(need, now, app.last_rescan)) {
+    app.rescan_now = false;
     app.last_rescan = now;
     std::vector<Platform> old = app.world.platforms;
     DesktopScan scan = scan_desktop(app.monitors);
@@ -392,6 +394,7 @@ void tick(App& app) {
         view.pet.motion.x += after->x0 - before->x0;
       }
     }
+    update_window_speeds(app, now);
   }
 
   POINT cursor{};
