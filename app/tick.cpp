@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/breaks/breaks.h"
 #include "app/desktop.h"
 #include "app/logic/cat_step.h"
 #include "app/logic/needs_clock.h"
@@ -45,6 +46,7 @@ double step_one_cat(App& app, size_t i, double now, const Surroundings& around, 
   own.shy_until = view.shy_until;
   perceive(view.mind, app.household, i, around, own);
   set_body_factors(view.pet, app.household, i, around, own, view.metrics, app.pixel_factor);
+  walk_carrier(app, i, now, cursor);
   std::optional<Point> interest =
       point_of_interest(app.household, around.places, view.social_target, around.toy, cursor);
   StepContext context{app.world, interest, app.scale, half_width(view.sprite_width, app.pixel_factor)};
@@ -143,11 +145,14 @@ void tick(App& app) {
   double dt = now - app.last_tick;
   app.last_tick = now;
 
-  // Break bubbles and reminder bubbles come with the speech bubble; the
-  // counters already run so the first one is on time.
-  (void)step_breaks(app.breaks, app.household.settings.breaks, dt, idle,
-                    env_set("TAVLIN_FAST_BREAKS"), PendingBubble::None);
-  ReminderCheck reminders = check_reminders(app.household.notices, unix_now(), false);
+  keep_bubble_carried(app, now);
+  if (auto due = step_breaks(app.breaks, app.household.settings.breaks, dt, idle,
+                             env_set("TAVLIN_FAST_BREAKS"), pending_kind(app.bubble))) {
+    choose_messenger(app, BubbleSpec{BubbleKind::Break, *due, 0}, now);
+  }
+  ReminderCheck reminders = check_reminders(app.household.notices, unix_now(),
+                                            pending_kind(app.bubble) == PendingBubble::Reminder);
+  if (reminders.due) choose_messenger(app, BubbleSpec{BubbleKind::Reminder, {}, *reminders.due}, now);
 
   poll_update(app, now);
 
