@@ -14,6 +14,7 @@
 #include "app/platform.h"
 #include "app/seams.h"
 #include "core/base/convert.h"
+#include "core/silhouette/silhouette.h"
 #include "core/sim/care.h"
 
 namespace tavlin {
@@ -39,6 +40,12 @@ std::vector<CatPlace> cat_places(const App& app) {
 double step_one_cat(App& app, size_t i, double now, const Surroundings& around, Point cursor) {
   CatView& view = app.views[i];
   if (view.hidden) return INFINITY;
+  const Cat& looks = app.household.cats[i];
+  bool silhouette = wants_silhouette(app.household.settings.silhouette, looks.appearance.coat);
+  if (silhouette != view.silhouette) {
+    set_silhouette(view, silhouette);
+    trace(now, looks.name + (silhouette ? " drawn as a silhouette" : " drawn as pixel art"));
+  }
   OwnSense own;
   own.reach = eating_reach(view.metrics, app.pixel_factor);
   own.fed_at = view.fed_at;
