@@ -41,6 +41,15 @@ double render_scene(App& app, double now);
 void begin_drag(App& app, DragKind kind, uint64_t id);
 void cancel_drag(App& app);
 void draw_drag_ghost(App& app);  // host timer 4
+// Something is held at the pointer for placing.
+bool placing(const App& app);
+// The drag began with a press on a prop: the ghost window takes the mouse
+// capture, so releasing the button places it.
+void hold_drag_capture(App& app);
+
+// ---- the speech bubble
+// The cat walks the pending speech bubble to the pointer.
+bool carries_bubble(const App& app, uint64_t cat_id);
 
 // ---- sounds
 void play_sound(App& app, size_t cat_index, SoundKind kind);

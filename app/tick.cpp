@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/breaks/breaks.h"
 #include "app/desktop.h"
+#include "app/host/events.h"
 #include "app/logic/cat_step.h"
 #include "app/logic/needs_clock.h"
 #include "app/logic/places.h"
@@ -191,7 +192,8 @@ void tick(App& app) {
     need.airborne = need.airborne ||
                     (view.pet.motion.support.kind == SupportKind::Air && !view.pet.held_wall);
   }
-  if (rescan_due(need, now, app.last_rescan)) {
+  if (app.rescan_now || rescan_due(need, now, app.last_rescan)) {
+    app.rescan_now = false;
     app.last_rescan = now;
     std::vector<Platform> old = app.world.platforms;
     DesktopScan scan = scan_desktop(app.monitors);
@@ -203,6 +205,7 @@ void tick(App& app) {
     for (CatView& view : app.views) {
       view.pet.motion.x += ride_along(view.pet.motion.support, old, app.world.platforms);
     }
+    update_window_speeds(app, now);
   }
 
   POINT cursor{};
