@@ -34,8 +34,6 @@ bool placing(const App&) { return false; }
 
 void hold_drag_capture(App&) {}
 
-bool carries_bubble(const App&, uint64_t) { return false; }
-
 void play_sound(App&, size_t, SoundKind) {}
 
 void poll_update(App&, double) {}

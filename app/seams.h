@@ -47,10 +47,6 @@ bool placing(const App& app);
 // capture, so releasing the button places it.
 void hold_drag_capture(App& app);
 
-// ---- the speech bubble
-// The cat walks the pending speech bubble to the pointer.
-bool carries_bubble(const App& app, uint64_t cat_id);
-
 // ---- sounds
 void play_sound(App& app, size_t cat_index, SoundKind kind);
 
