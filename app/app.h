@@ -185,9 +185,9 @@ float work_fraction_x(const App& app, float fraction);
 float home_x(const App& app, size_t index);
 float litter_box_x(const App& app);
 
-CatBody cat_body(const CatView& view, int32_t factor);
-std::vector<CatBody> cat_bodies(const App& app);
-std::optional<NearestCat> nearest_cat(const App& app, size_t index);
+// Every cat's place as the others see it, in cat order.
+std::vector<CatPlace> cat_places(const App& app);
+std::optional<size_t> nearest_cat(const App& app, size_t index);
 std::vector<PlatformId> platform_windows(const std::vector<CatView>& views);
 std::optional<size_t> cat_near_point(size_t start, int32_t factor, const std::vector<CatView>& views,
                                      Point point, float scale);

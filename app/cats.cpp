@@ -81,7 +81,9 @@ Cat* cat_of(App& app, uint64_t id) {
 }
 
 void end_action(CatView& view, double now) {
-  if (can_end_action(cat_body(view, 1))) view.pet.action_end = now;
+  if (can_end_action(place_of(view.pet, view.mind, view.drag_samples.has_value()))) {
+    view.pet.action_end = now;
+  }
 }
 
 bool is_own_cat(const App& app, size_t index) {
@@ -122,33 +124,33 @@ float home_x(const App& app, size_t index) {
 
 float litter_box_x(const App& app) { return litter_box_x(app.household, place_monitors(app)); }
 
-CatBody cat_body(const CatView& view, int32_t factor) {
-  const Motion& m = view.pet.motion;
-  float half_width = float(factor) * float(view.sprite_width) * 0.35f;
-  return CatBody{m.support, view.pet.action, m.x, m.y, half_width, view.drag_samples.has_value()};
+namespace {
+
+std::vector<CatPlace> places_of(const std::vector<CatView>& views) {
+  std::vector<CatPlace> places;
+  for (const CatView& view : views) {
+    places.push_back(place_of(view.pet, view.mind, view.drag_samples.has_value()));
+  }
+  return places;
 }
 
-std::vector<CatBody> cat_bodies(const App& app) {
-  std::vector<CatBody> bodies;
-  for (const CatView& view : app.views) bodies.push_back(cat_body(view, app.pixel_factor));
-  return bodies;
-}
+}  // namespace
 
-std::optional<NearestCat> nearest_cat(const App& app, size_t index) {
-  return nearest_cat(app.household.cats, cat_bodies(app), index, app.scale);
+std::vector<CatPlace> cat_places(const App& app) { return places_of(app.views); }
+
+std::optional<size_t> nearest_cat(const App& app, size_t index) {
+  return nearest_cat(cat_places(app), index, app.scale);
 }
 
 std::vector<PlatformId> platform_windows(const std::vector<CatView>& views) {
-  std::vector<CatBody> bodies;
-  for (const CatView& view : views) bodies.push_back(cat_body(view, 1));
-  return platform_windows(bodies);
+  return platform_windows(places_of(views));
 }
 
 std::optional<size_t> cat_near_point(size_t start, int32_t factor, const std::vector<CatView>& views,
                                      Point point, float scale) {
-  std::vector<CatBody> bodies;
-  for (const CatView& view : views) bodies.push_back(cat_body(view, factor));
-  return cat_near_point(start, bodies, point, scale);
+  std::vector<float> half_widths;
+  for (const CatView& view : views) half_widths.push_back(half_width(view.sprite_width, factor));
+  return cat_near_point(start, places_of(views), half_widths, point, scale);
 }
 
 void rebuild_hammock_platforms(App& app) {

@@ -20,7 +20,7 @@ void end_actions(App& app, const std::vector<size_t>& cats, double now) {
 }
 
 void feed(App& app, double now) {
-  end_actions(app, fill_food_bowls(app.household.cats, cat_bodies(app)), now);
+  end_actions(app, fill_food_bowls(app.household.cats, cat_places(app)), now);
   // The bowls stay drawn a while, so the cats can be seen going to them.
   for (CatView& view : app.views) view.fed_at = now;
 }
@@ -50,8 +50,8 @@ void set_setting(App& app, const FixedCommand& command) {
 void test_hiss(App& app, double now) {
   CatView& first = app.views[0];
   CatView& second = app.views[1];
-  float half_width = cat_body(first, app.pixel_factor).half_width;
-  if (!second.drag_samples) put_beside(first.pet, second.pet, half_width, now);
+  float width = half_width(first.sprite_width, app.pixel_factor);
+  if (!second.drag_samples) put_beside(first.pet, second.pet, width, now);
   first.mind.slots.forced = Plan::facing(PlanKind::Hiss, 2.0, true, "test_hiss");
   end_action(first, now);
   hiss_at(app, app.household.cats[0].id, app.household.cats[1].id, now);
@@ -93,7 +93,7 @@ bool run_fixed(App& app, const FixedCommand& command, double now) {
       begin_drag(app, command.drag, 0);
       break;
     case CommandKind::Water:
-      end_actions(app, fill_water_bowl(app.household, cat_bodies(app)), now);
+      end_actions(app, fill_water_bowl(app.household, cat_places(app)), now);
       app.water_shown_until = now + 25.0;
       break;
     case CommandKind::NewReminder:

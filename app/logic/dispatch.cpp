@@ -51,7 +51,7 @@ FixedCommand fixed_command(int number) {
     case kStopPlay: return {.kind = K::StopPlay, .then = S};
     case kHouseWindow: return {.kind = K::HouseWindow, .then = Then::Nothing};
     case kOptions: return {.kind = K::Options, .then = S, .tab = 0};
-    case kOptionsReminders: return {.kind = K::Options, .then = S, .tab = 4};
+    case kOptionsAbout: return {.kind = K::Options, .then = S, .tab = 4};
     case kPlacePost: return {.kind = K::Place, .then = S, .drag = DragKind::Post};
     case kPlaceLitter: return {.kind = K::Place, .then = S, .drag = DragKind::LitterBox};
     case kWater: return {.kind = K::Water, .then = S};
@@ -104,28 +104,28 @@ Then per_cat_then(int action) {
   return Then::Nothing;
 }
 
-bool can_end_action(const CatBody& body) { return body.support.supported() && !body.held; }
+bool can_end_action(const CatPlace& place) { return place.support.supported() && !place.dragged; }
 
-std::vector<size_t> fill_food_bowls(std::vector<Cat>& cats, std::span<const CatBody> bodies) {
+std::vector<size_t> fill_food_bowls(std::vector<Cat>& cats, std::span<const CatPlace> places) {
   std::vector<size_t> called;
   for (size_t i = 0; i < cats.size(); ++i) {
     cats[i].memory.bowl_food = 100.0f;
-    ActionKind kind = bodies[i].action.kind;
+    ActionKind kind = places[i].action.kind;
     // A cat already eating keeps at it; a nearly full one stays where it is.
     if (busy_body(kind) || kind == ActionKind::Eat || !(cats[i].stats.satiety < 92.0f)) continue;
-    if (can_end_action(bodies[i])) called.push_back(i);
+    if (can_end_action(places[i])) called.push_back(i);
   }
   return called;
 }
 
-std::vector<size_t> fill_water_bowl(SaveFile& household, std::span<const CatBody> bodies) {
+std::vector<size_t> fill_water_bowl(SaveFile& household, std::span<const CatPlace> places) {
   household.water = 100.0f;
   std::vector<size_t> called;
   for (size_t i = 0; i < household.cats.size(); ++i) {
-    ActionKind kind = bodies[i].action.kind;
+    ActionKind kind = places[i].action.kind;
     bool at_a_bowl = kind == ActionKind::Eat || kind == ActionKind::Drink;
     if (busy_body(kind) || at_a_bowl || !(household.cats[i].stats.hydration < 60.0f)) continue;
-    if (can_end_action(bodies[i])) called.push_back(i);
+    if (can_end_action(places[i])) called.push_back(i);
   }
   return called;
 }

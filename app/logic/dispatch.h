@@ -78,15 +78,15 @@ Then per_cat_then(int action);
 // ---- care of the household --------------------------------------------------
 
 // A cat standing on a surface and not held can be given a new action at once.
-bool can_end_action(const CatBody& body);
+bool can_end_action(const CatPlace& place);
 
 // Every food bowl full. Returns the cats that come for it: below 92 satiety,
 // free to go, and not jumping, falling or eating.
-std::vector<size_t> fill_food_bowls(std::vector<Cat>& cats, std::span<const CatBody> bodies);
+std::vector<size_t> fill_food_bowls(std::vector<Cat>& cats, std::span<const CatPlace> places);
 
 // The water bowl full. Returns the cats that come for it: below 60
 // hydration, free to go, and not jumping, falling, eating or drinking.
-std::vector<size_t> fill_water_bowl(SaveFile& household, std::span<const CatBody> bodies);
+std::vector<size_t> fill_water_bowl(SaveFile& household, std::span<const CatPlace> places);
 
 // A clean box: no uses, no litter need, and every cat a little happier.
 void clean_litter_box(SaveFile& household);

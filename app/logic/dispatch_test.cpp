@@ -183,12 +183,12 @@ struct CalledCase {
   bool called;
 };
 
-CatBody body_doing(const CalledCase& c) {
-  CatBody body;
-  body.action = Action::of(c.action);
-  body.support = c.support;
-  body.held = c.held;
-  return body;
+CatPlace place_doing(const CalledCase& c) {
+  CatPlace place;
+  place.action = Action::of(c.action);
+  place.support = c.support;
+  place.dragged = c.held;
+  return place;
 }
 
 TEST(Dispatch, FoodCallsHungryCatsThatAreFreeToGo) {
@@ -210,8 +210,8 @@ TEST(Dispatch, FoodCallsHungryCatsThatAreFreeToGo) {
     std::vector<Cat> cats(1);
     cats[0].stats.satiety = c.need;
     cats[0].memory.bowl_food = 5.0f;
-    std::vector<CatBody> bodies{body_doing(c)};
-    std::vector<size_t> called = fill_food_bowls(cats, bodies);
+    std::vector<CatPlace> places{place_doing(c)};
+    std::vector<size_t> called = fill_food_bowls(cats, places);
     EXPECT_EQ(cats[0].memory.bowl_food, 100.0f);
     EXPECT_EQ(called.size(), c.called ? 1u : 0u);
   }
@@ -233,8 +233,8 @@ TEST(Dispatch, WaterCallsThirstyCatsThatAreFreeToGo) {
     household.water = 0.0f;
     household.cats.resize(1);
     household.cats[0].stats.hydration = c.need;
-    std::vector<CatBody> bodies{body_doing(c)};
-    std::vector<size_t> called = fill_water_bowl(household, bodies);
+    std::vector<CatPlace> places{place_doing(c)};
+    std::vector<size_t> called = fill_water_bowl(household, places);
     EXPECT_EQ(household.water, 100.0f);
     EXPECT_EQ(called.size(), c.called ? 1u : 0u);
   }

@@ -116,45 +116,21 @@ float friendship_towards(const Cat& cat, uint64_t other_id) {
   return 0.5f + 0.2f * cat.traits.affectionate - 0.25f * cat.traits.grumpy;
 }
 
-namespace {
-
-bool resting(const Action& a) { return a.kind == ActionKind::Loaf || a.kind == ActionKind::Sleep; }
-
-}  // namespace
-
-std::optional<NearestCat> nearest_cat(const std::vector<Cat>& cats, std::span<const CatBody> bodies,
-                                      size_t index, float scale) {
-  const CatBody& self = bodies[index];
-  std::optional<NearestCat> best;
-  float best_distance = INFINITY;
-  for (size_t k = 0; k < bodies.size(); ++k) {
-    const CatBody& other = bodies[k];
-    if (k == index || other.held) continue;
-    float d = std::fabs(other.x - self.x);
-    if (!(other.support == self.support)) d += 400.0f * scale;
-    if (!(d < best_distance)) continue;
-    best_distance = d;
-    best = NearestCat{k, OtherCat{other.support, other.x, friendship_towards(cats[index], cats[k].id),
-                                  cats[k].traits.playful, resting(other.action)}};
-  }
-  return best;
-}
-
-std::vector<PlatformId> platform_windows(std::span<const CatBody> bodies) {
+std::vector<PlatformId> platform_windows(std::span<const CatPlace> places) {
   std::vector<PlatformId> out;
-  for (const CatBody& body : bodies) {
-    if (body.support.kind == SupportKind::Platform) out.push_back(body.support.platform);
+  for (const CatPlace& place : places) {
+    if (place.support.kind == SupportKind::Platform) out.push_back(place.support.platform);
   }
   return out;
 }
 
-std::optional<size_t> cat_near_point(size_t start, std::span<const CatBody> bodies, Point point,
-                                     float scale) {
-  for (size_t i = start; i < bodies.size(); ++i) {
-    const CatBody& body = bodies[i];
-    if (body.held) continue;
-    if (std::fabs(body.x - point.x) < body.half_width * 0.9f &&
-        std::fabs(body.y - point.y) < 20.0f * scale) {
+std::optional<size_t> cat_near_point(size_t start, std::span<const CatPlace> places,
+                                     std::span<const float> half_widths, Point point, float scale) {
+  for (size_t i = start; i < places.size(); ++i) {
+    const CatPlace& place = places[i];
+    if (place.dragged) continue;
+    if (std::fabs(place.x - point.x) < half_widths[i] * 0.9f &&
+        std::fabs(place.y - point.y) < 20.0f * scale) {
       return i;
     }
   }

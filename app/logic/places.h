@@ -2,8 +2,8 @@
 // Where the shared things stand on the desktop, and where the cats are to
 // each other: places saved as fractions of the primary monitor's work area,
 // the defaults of the litter box and the water bowl, the food bowls side by
-// side, the hammock platforms, the nearest other cat, the cat at a point and
-// the windows that carry cats.
+// side, the hammock platforms, the cat at a point and the windows that carry
+// cats.
 
 #include <cstddef>
 #include <optional>
@@ -11,23 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/logic/cat_step.h"
 #include "app/logic/desktop_scan.h"
-#include "core/mind/mind.h"
 #include "core/nav/world.h"
-#include "core/pet/action.h"
 #include "core/record/save.h"
 
 namespace tavlin {
-
-// What the desktop geometry sees of one cat's body.
-struct CatBody {
-  Support support;
-  Action action;
-  float x = 0.0f;
-  float y = 0.0f;           // the line the feet stand on
-  float half_width = 0.0f;  // pixel factor x base sprite width x 0.35
-  bool held = false;        // being dragged by the pointer
-};
 
 // The monitor whose rectangle holds the point (0, 0); else the first one;
 // nullptr when there are none.
@@ -88,24 +77,14 @@ void rebuild_hammock_platforms(World& world, const std::vector<Hammock>& hammock
 // impression from its own temperament.
 float friendship_towards(const Cat& cat, uint64_t other_id);
 
-struct NearestCat {
-  size_t index = 0;
-  OtherCat seen;  // its surface, x, this cat's friendship, its playfulness, resting
-};
-
-// The nearest other cat that is not held: by the distance along x, plus 400
-// px (scaled) when it stands on another surface; the first on ties. bodies
-// runs parallel to cats.
-std::optional<NearestCat> nearest_cat(const std::vector<Cat>& cats, std::span<const CatBody> bodies,
-                                      size_t index, float scale);
-
 // The platforms the cats stand on, in cat order, repeats kept.
-std::vector<PlatformId> platform_windows(std::span<const CatBody> bodies);
+std::vector<PlatformId> platform_windows(std::span<const CatPlace> places);
 
 // From start on, the first cat that is not held whose feet are near the
-// point: within 0.9 of its half width along x and 20 px (scaled) along y. To
-// look further, call again from the one after it.
-std::optional<size_t> cat_near_point(size_t start, std::span<const CatBody> bodies, Point point,
-                                     float scale);
+// point: within 0.9 of its half body width along x and 20 px (scaled) along
+// y. half_widths runs parallel to places. To look further, call again from
+// the one after it.
+std::optional<size_t> cat_near_point(size_t start, std::span<const CatPlace> places,
+                                     std::span<const float> half_widths, Point point, float scale);
 
 }  // namespace tavlin

@@ -132,76 +132,28 @@ TEST(Places, FriendshipFallsBackToTemperament) {
   EXPECT_FLOAT_EQ(friendship_towards(cat, 4), 0.6f);
 }
 
-CatBody body(Support support, float x, float y = 800.0f, bool held = false,
-             ActionKind action = ActionKind::Sit) {
-  CatBody b;
-  b.support = support;
-  b.action = Action::of(action);
-  b.x = x;
-  b.y = y;
-  b.half_width = 20.0f;
-  b.held = held;
-  return b;
-}
-
-TEST(OtherCats, NearestCat) {
-  const Support floor = Support::floor();
-  const Support window = Support::on(PlatformId{42});
-  struct Case {
-    const char* name;
-    std::vector<CatBody> bodies;  // the first is the cat asking
-    std::optional<size_t> nearest;
-  };
-  const Case cases[] = {
-      {"alone", {body(floor, 100.0f)}, std::nullopt},
-      {"nearer along x", {body(floor, 100.0f), body(floor, 400.0f), body(floor, 150.0f)}, 2},
-      // 400 px (scaled by 1.5) more for another surface.
-      {"another surface counts far",
-       {body(floor, 100.0f), body(window, 110.0f), body(floor, 700.0f)}, 2},
-      {"another surface, still nearer",
-       {body(floor, 100.0f), body(window, 110.0f), body(floor, 800.0f)}, 1},
-      {"another window is another surface",
-       {body(window, 100.0f), body(Support::on(PlatformId{43}), 100.0f), body(window, 300.0f)}, 2},
-      {"held cats are not seen", {body(floor, 100.0f), body(floor, 101.0f, 800.0f, true)}, std::nullopt},
-      {"the first of equals", {body(floor, 100.0f), body(floor, 50.0f), body(floor, 150.0f)}, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<Cat> cats(c.bodies.size());
-    for (size_t i = 0; i < cats.size(); ++i) cats[i].id = 10 + i;
-    auto found = nearest_cat(cats, c.bodies, 0, 1.5f);
-    ASSERT_EQ(found.has_value(), c.nearest.has_value());
-    if (found) {
-      EXPECT_EQ(found->index, *c.nearest);
-    }
-  }
-  std::vector<Cat> cats(2);
-  cats[0].id = 1;
-  cats[1].id = 2;
-  cats[0].memory.friends = {{2, 0.9f}};
-  cats[1].traits.playful = 0.7f;
-  std::vector<CatBody> bodies{body(floor, 100.0f), body(window, 300.0f, 500.0f, false, ActionKind::Loaf)};
-  auto seen = nearest_cat(cats, bodies, 0, 1.0f);
-  ASSERT_TRUE(seen.has_value());
-  EXPECT_EQ(seen->seen.support, window);
-  EXPECT_EQ(seen->seen.x, 300.0f);
-  EXPECT_EQ(seen->seen.friendship, 0.9f);
-  EXPECT_EQ(seen->seen.playful, 0.7f);
-  EXPECT_TRUE(seen->seen.resting);
+CatPlace place(Support support, float x, float y = 800.0f, bool dragged = false) {
+  CatPlace p;
+  p.support = support;
+  p.x = x;
+  p.y = y;
+  p.dragged = dragged;
+  return p;
 }
 
 TEST(OtherCats, WindowsThatCarryCats) {
-  const std::vector<CatBody> bodies{body(Support::on(PlatformId{7}), 1.0f), body(Support::floor(), 2.0f),
-                                    body(Support::air(), 3.0f), body(Support::on(PlatformId{7}), 4.0f),
-                                    body(Support::on(PlatformId{9}), 5.0f)};
-  EXPECT_EQ(platform_windows(bodies), (std::vector<PlatformId>{PlatformId{7}, PlatformId{7}, PlatformId{9}}));
+  const std::vector<CatPlace> places{place(Support::on(PlatformId{7}), 1.0f), place(Support::floor(), 2.0f),
+                                     place(Support::air(), 3.0f), place(Support::on(PlatformId{7}), 4.0f),
+                                     place(Support::on(PlatformId{9}), 5.0f)};
+  EXPECT_EQ(platform_windows(places), (std::vector<PlatformId>{PlatformId{7}, PlatformId{7}, PlatformId{9}}));
 }
 
 TEST(OtherCats, CatNearAPoint) {
   // Half width 20: within 18 along x; within 20 x scale along y.
   const Support floor = Support::floor();
-  const std::vector<CatBody> bodies{body(floor, 100.0f, 800.0f), body(floor, 500.0f, 800.0f, true),
-                                    body(floor, 510.0f, 790.0f), body(floor, 520.0f, 800.0f)};
+  const std::vector<CatPlace> places{place(floor, 100.0f, 800.0f), place(floor, 500.0f, 800.0f, true),
+                                     place(floor, 510.0f, 790.0f), place(floor, 520.0f, 800.0f)};
+  const std::vector<float> half_widths(places.size(), 20.0f);
   struct Case {
     const char* name;
     size_t start;
@@ -219,8 +171,11 @@ TEST(OtherCats, CatNearAPoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(cat_near_point(c.start, bodies, c.point, 1.0f), c.found);
+    EXPECT_EQ(cat_near_point(c.start, places, half_widths, c.point, 1.0f), c.found);
   }
+  // A wider cat is found further off.
+  const std::vector<float> wide{40.0f, 20.0f, 20.0f, 20.0f};
+  EXPECT_EQ(cat_near_point(0, places, wide, {130.0f, 800.0f}, 1.0f), 0u);
 }
 
 }  // namespace
