@@ -10,6 +10,7 @@
 #include "app/win32.h"
 #include "app/logic/desktop_scan.h"
 #include "app/logic/household.h"
+#include "app/logic/pointer/placing.h"
 #include "app/logic/tick.h"
 #include "app/kitty.h"
 #include "core/nav/path.h"
@@ -74,8 +75,17 @@ struct App {
   // ---- host events: window speeds, keys, typing --------------------------
 
   // ---- the scene: prop, mess and hammock overlays, the speech bubble -----
+  // Set by the commands and by placing; the props stay shown until then.
+  double litter_open_until = 0.0;     // seconds since start
+  double litter_shown_until = 0.0;    // seconds since start
+  double water_shown_until = 0.0;     // seconds since start
+  double hammocks_shown_until = 0.0;  // seconds since start
+  double post_shown_until = 0.0;      // seconds since start
 
   // ---- the pointer: placing drags ----------------------------------------
+  std::optional<Drag> drag;  // what is held at the cursor for placing
+  bool capture = false;      // the ghost holds the mouse: the drag began with a press on a prop
+  Overlay ghost;             // "TavlinPlace", the thing held at the cursor; made at the first drag
 
   // ---- toys and follow mode ----------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/logic/kinds.h"
+#include "app/pointer/pointer.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -21,6 +22,14 @@ void stop_play(App& app);
 void step_toys(App& app, double now, Point cursor);
 void start_follow(App& app, uint64_t cat_id, double now);
 void end_follow(App& app);
+// A toy is out or follow mode is on: a right click on a cat puts it away.
+bool playing(const App& app);
+// The ball's handling under the pointer (its window procedure is
+// app/pointer's): a press takes hold of it and starts a new trail, moves
+// with the button down add to the trail, and the loss of the capture throws it.
+void grab_ball(App& app, float x, float y);
+void record_toy_trail(App& app, float x, float y);
+void throw_ball(App& app);
 
 // ---- encounters and reactions
 // Runs the encounter in progress; its delay, 60 s when none runs.
@@ -36,11 +45,6 @@ void react_to_new_action(App& app, size_t index, double now);
 // animations need.
 double render_scene(App& app, double now);
 
-// ---- the pointer: placing drags
-void begin_drag(App& app, DragKind kind, uint64_t id);
-void cancel_drag(App& app);
-void draw_drag_ghost(App& app);  // host timer 4
-
 // ---- sounds
 void play_sound(App& app, size_t cat_index, SoundKind kind);
 
@@ -48,6 +52,15 @@ void play_sound(App& app, size_t cat_index, SoundKind kind);
 // Handles the update worker's answer, or starts the scheduled check.
 void poll_update(App& app, double now);
 void start_update_check(App& app, bool manual);
+
+// ---- the speech bubble
+// The cat was petted or picked up: when it carries the pending bubble, the
+// bubble is answered as done.
+void answer_bubble_of(App& app, uint64_t cat_id);
+
+// ---- the scene's windows
+// The index of the mess that this mess window shows, or none.
+std::optional<size_t> mess_at_window(const App& app, HWND window);
 
 // ---- the tray, the radial menu and the panels
 void refresh_tray(App& app);

@@ -257,13 +257,7 @@ double spread_hammock_cats(App& app, double since_last_scene, double now) {
       float distance = aim - view.pet.motion.x;
       if (!resting(view.pet.action) || !(std::fabs(distance) > 0.5f)) continue;
       view.pet.motion.x += std::copysign(std::min(std::fabs(distance), step), distance);
-      if (view.last_key) {
-        PoseFrame frame;
-        frame.frame = view.last_key->frame;
-        frame.pose = view.last_key->pose;
-        frame.eyes = Eyes(view.last_key->eyes);
-        draw_cat(view, frame, view.last_key->facing_right, app.pixel_factor);
-      }
+      if (view.last_key) redraw_cat(view, view.last_key->facing_right, app.pixel_factor);
       delay = 0.03;
     }
   }
