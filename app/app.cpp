@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/breaks/breaks.h"
 #include "app/platform.h"
 #include "app/pointer/pointer.h"
 #include "app/surface.h"
@@ -52,6 +53,7 @@ void register_window_classes(HINSTANCE module) {
   register_class(module, L"TavlinMess", &mess_wnd_proc, hand);
   register_class(module, L"TavlinPlace", &place_wnd_proc, hand);
   register_class(module, L"TavlinOverlay", &overlay_wnd_proc, nullptr);
+  register_class(module, L"TavlinNote", &note_wnd_proc, hand);
 }
 
 }  // namespace tavlin
