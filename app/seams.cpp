@@ -22,8 +22,6 @@ void record_toy_trail(App&, float, float) {}
 
 void throw_ball(App&) {}
 
-void answer_bubble_of(App&, uint64_t) {}
-
 std::optional<size_t> mess_at_window(const App&, HWND) { return std::nullopt; }
 
 double step_encounter(App&, double) { return 60.0; }

@@ -65,11 +65,6 @@ struct UpdateOfferText {
 };
 UpdateOfferText update_offer_text(const App& app);
 
-// ---- the speech bubble
-// The cat was petted or picked up: when it carries the pending bubble, the
-// bubble is answered as done.
-void answer_bubble_of(App& app, uint64_t cat_id);
-
 // ---- the scene's windows
 // The index of the mess that this mess window shows, or none.
 std::optional<size_t> mess_at_window(const App& app, HWND window);

@@ -3,7 +3,10 @@
 
 #include <windowsx.h>
 
+#include <cstdio>
+
 #include "app/app.h"
+#include "app/breaks/breaks.h"
 #include "app/desktop.h"
 #include "app/platform.h"
 #include "app/pointer/pointer.h"
@@ -30,7 +33,7 @@ bool may_turn(ActionKind kind) {
 // One petting stroke: a sleeping cat only grows fonder; an awake one enjoys
 // it or is irritated and walks away hissing.
 void pet_stroke(App& app, size_t i, double now) {
-  answer_bubble_of(app, app.household.cats[i].id);
+  touch_carrier(app, app.household.cats[i].id);
   Cat& cat = app.household.cats[i];
   CatView& view = app.views[i];
   if (view.pet.action.kind == ActionKind::Sleep) {
@@ -73,7 +76,7 @@ void carry(App& app, size_t i, float x, float y, double now) {
 
 void pick_up(App& app, size_t i, HWND hwnd, POINT at) {
   double now = secs_since_start();
-  answer_bubble_of(app, app.household.cats[i].id);
+  touch_carrier(app, app.household.cats[i].id);
   Cat& cat = app.household.cats[i];
   CatView& view = app.views[i];
   Pet& pet = view.pet;
@@ -118,6 +121,10 @@ void let_go(App& app, size_t i) {
     view.mark_until = now + 1.5;
     play_sound(app, i, SoundKind::Meow);
   }
+  char line[96];
+  std::snprintf(line, sizeof line, " thrown vx=%.0f vy=%.0f%s", double(thrown.velocity.vx),
+                double(thrown.velocity.vy), thrown.rough ? " rough" : "");
+  trace(now, cat.name + line);
   Pet& pet = view.pet;
   pet.motion.vx = thrown.velocity.vx;
   pet.motion.vy = thrown.velocity.vy;
