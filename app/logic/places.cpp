@@ -72,11 +72,9 @@ std::vector<float> home_xs(const std::vector<Cat>& cats, std::span<const Monitor
   return out;
 }
 
-int32_t prop_factor(float scale) { return std::max(1, round_to<int32_t>(scale)); }
-
 void rebuild_hammock_platforms(World& world, const std::vector<Hammock>& hammocks, float scale) {
   std::erase_if(world.platforms, [](const Platform& p) { return is_hammock(p.id); });
-  float f = float(prop_factor(scale));
+  float f = float(std::max(1, round_to<int>(scale)));
   for (size_t i = 0; i < hammocks.size(); ++i) {
     float hx = hammocks[i][0];
     world.platforms.push_back(

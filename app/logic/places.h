@@ -34,9 +34,6 @@ float water_bowl_x(const SaveFile& household, std::span<const Monitor> monitors)
 // scratching post stays where the user puts it, and nowhere until then.
 void place_default_props(SaveFile& household, std::span<const Monitor> monitors);
 
-// The whole-pixel factor of props, toys and icons: max(1, round(scale)).
-int32_t prop_factor(float scale);
-
 // ---- food bowls -------------------------------------------------------------
 
 // The x of every cat's food bowl, in cat order: each starts at its placed

@@ -1,11 +1,15 @@
 // Carrying a prop at the cursor and dropping it; the mess and ghost windows.
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/app.h"
 #include "app/desktop.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
 #include "app/pointer/pointer.h"
 #include "app/seams.h"
+#include "core/base/convert.h"
 
 namespace tavlin {
 
@@ -61,7 +65,7 @@ void draw_drag_ghost(App& app) {
   if (app.drag->kind == DragKind::FoodBowl) {
     if (const Cat* cat = cat_of(app, app.drag->id)) food = cat->memory.bowl_food;
   }
-  int32_t e = prop_factor(app.scale);
+  int32_t e = std::max(1, round_to<int32_t>(app.scale));
   GhostImage ghost = ghost_image(app.drag->kind, food, e);
   POINT c = cursor_pos();
   place_sprite(app.ghost, ghost.key, ghost.sprite, e, c.x, c.y + ghost.below);
