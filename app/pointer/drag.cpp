@@ -44,19 +44,24 @@ void show_placed(App& app, const Drag& drag, double now) {
 
 }  // namespace
 
-void begin_drag(App& app, DragKind kind, uint64_t id, bool pressed) {
+void begin_drag(App& app, DragKind kind, uint64_t id) {
   app.drag = Drag{kind, id};
   draw_drag_ghost(app);
   SetTimer(app.host, kTimerDrag, 16, nullptr);
-  if (pressed) {
-    app.capture = true;
-    SetCapture(app.ghost.window);
-  } else if (app.capture) {
+  if (app.capture) {
     // A drag from a menu replaces one carried with the button down.
     app.capture = false;
     if (GetCapture() == app.ghost.window) ReleaseCapture();
   }
 }
+
+void hold_drag_capture(App& app) {
+  if (!app.drag) return;
+  app.capture = true;
+  SetCapture(app.ghost.window);
+}
+
+bool placing(const App& app) { return app.drag.has_value(); }
 
 void draw_drag_ghost(App& app) {
   if (!app.drag) return;

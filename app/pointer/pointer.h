@@ -17,11 +17,14 @@ struct App;
 // The pointer is over, or carrying, the cat at screen point (x, y).
 void handle_pointer_move(App& app, size_t cat_index, float x, float y);
 
-// Starts carrying a thing at the cursor (a new drag replaces the one held).
-// pressed: the drag began with a press on the thing itself, so the picture
-// takes the mouse and the release drops it; otherwise (from a menu or a
-// window) the next click drops it.
-void begin_drag(App& app, DragKind kind, uint64_t id, bool pressed = false);
+// Starts carrying a thing at the cursor (a new drag replaces the one held);
+// the next click drops it.
+void begin_drag(App& app, DragKind kind, uint64_t id);
+// The drag began with a press on the thing itself: the picture takes the
+// mouse, and releasing the button drops it.
+void hold_drag_capture(App& app);
+// Something is held at the pointer for placing.
+bool placing(const App& app);
 // The picture at the cursor; host timer 4 calls it every 16 ms.
 void draw_drag_ghost(App& app);
 // Ends the drag; with commit the thing is placed at the cursor and saved.
