@@ -22,7 +22,6 @@ void record_toy_trail(App&, float, float) {}
 
 void throw_ball(App&) {}
 
-std::optional<size_t> mess_at_window(const App&, HWND) { return std::nullopt; }
 
 double step_encounter(App&, double) { return 60.0; }
 
@@ -32,7 +31,7 @@ void hiss_at(App&, uint64_t, uint64_t, double) {}
 
 void react_to_new_action(App&, size_t, double) {}
 
-double render_scene(App&, double) { return 60.0; }
+std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
 void play_sound(App&, size_t, SoundKind) {}
 

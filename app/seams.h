@@ -9,6 +9,9 @@
 #include <string>
 
 #include "app/logic/kinds.h"
+#include "app/logic/scene/scene.h"
+#include "app/scene/scene.h"
+#include "app/win32.h"
 #include "app/pointer/pointer.h"
 #include "core/nav/world.h"
 
@@ -41,10 +44,16 @@ void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
 // What a cat does when it starts a new action (the per-cat step saw it change).
 void react_to_new_action(App& app, size_t index, double now);
 
-// ---- the scene
-// Brings every prop, icon, bubble and toy window up to date; the delay its
-// animations need.
-double render_scene(App& app, double now);
+// ---- what the scene reads of the parts still to come
+// The toy to draw now, with the ball's roll counter; none when no toy is in
+// play (a toy whose time is over is dropped by its part before this).
+struct ToyShown {
+  ToyKind kind = ToyKind::Feather;
+  float x = 0.0f;
+  float y = 0.0f;
+  uint32_t spin = 0;
+};
+std::optional<ToyShown> toy_to_draw(App& app, double now);
 
 // ---- sounds
 void play_sound(App& app, size_t cat_index, SoundKind kind);
@@ -64,10 +73,6 @@ struct UpdateOfferText {
   std::string notes;
 };
 UpdateOfferText update_offer_text(const App& app);
-
-// ---- the scene's windows
-// The index of the mess that this mess window shows, or none.
-std::optional<size_t> mess_at_window(const App& app, HWND window);
 
 // ---- the tray, the radial menu and the panels
 void refresh_tray(App& app);

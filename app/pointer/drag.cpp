@@ -1,6 +1,5 @@
 // Carrying a prop at the cursor and dropping it; the mess and ghost windows.
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app/app.h"
@@ -9,13 +8,19 @@
 #include "app/platform.h"
 #include "app/pointer/pointer.h"
 #include "app/seams.h"
-#include "core/base/convert.h"
 
 namespace tavlin {
 
 namespace {
 
 constexpr double kShownAfterPlacing = 3.0;
+
+std::optional<size_t> mess_at_window(const App& app, HWND window) {
+  for (size_t i = 0; i < app.mess_windows.size(); ++i) {
+    if (app.mess_windows[i].window == window) return i;
+  }
+  return std::nullopt;
+}
 
 POINT cursor_pos() {
   POINT c{};
@@ -63,6 +68,11 @@ void hold_drag_capture(App& app) {
 
 bool placing(const App& app) { return app.drag.has_value(); }
 
+std::optional<HeldProp> held_prop(const App& app) {
+  if (!app.drag) return std::nullopt;
+  return HeldProp{app.drag->kind, app.drag->id};
+}
+
 void draw_drag_ghost(App& app) {
   if (!app.drag) return;
   if (!app.ghost.window) app.ghost = create_overlay(app.module, L"TavlinPlace", 0);
@@ -70,7 +80,7 @@ void draw_drag_ghost(App& app) {
   if (app.drag->kind == DragKind::FoodBowl) {
     if (const Cat* cat = cat_of(app, app.drag->id)) food = cat->memory.bowl_food;
   }
-  int32_t e = std::max(1, round_to<int32_t>(app.scale));
+  int32_t e = prop_factor(app.scale);
   GhostImage ghost = ghost_image(app.drag->kind, food, e);
   POINT c = cursor_pos();
   place_sprite(app.ghost, ghost.key, ghost.sprite, e, c.x, c.y + ghost.below);

@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <optional>
+
 #include "app/logic/kinds.h"
+#include "app/logic/scene/scene.h"
 #include "app/win32.h"
 
 namespace tavlin {
@@ -25,6 +28,8 @@ void begin_drag(App& app, DragKind kind, uint64_t id);
 void hold_drag_capture(App& app);
 // Something is held at the pointer for placing.
 bool placing(const App& app);
+// What is held: the scene does not draw that prop where it stood.
+std::optional<HeldProp> held_prop(const App& app);
 // The picture at the cursor; host timer 4 calls it every 16 ms.
 void draw_drag_ghost(App& app);
 // Ends the drag; with commit the thing is placed at the cursor and saved.

@@ -5,9 +5,11 @@
 cat_rect() { probe windows | grep -m1 TavlinCat | tr -d '\r' | cut -d' ' -f2-; }
 
 # A screen point on a drawn pixel of the first cat, as "x y".
-cat_pixel() {
-  local x y w h
-  read -r x y w h < <(cat_rect)
+cat_pixel() { drawn_pixel $(cat_rect); }
+
+# A screen point on a drawn pixel inside the rectangle x y w h, as "x y".
+drawn_pixel() {
+  local x=$1 y=$2 w=$3 h=$4
   import -window root "$dir/shot.png"
   convert "$dir/shot.png" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
     awk -F'[,: ]+' -v x="$x" -v y="$y" 'NR > 1 && $0 !~ /#000000/ { px[n] = $1; py[n] = $2; n++ }
@@ -89,5 +91,43 @@ case_thrown_cat_flies_slow_cat_drops() {
   echo "fast: released at x = 900, landed at $landed"
   [ $((landed - 900)) -gt 300 ] || fail "the thrown cat landed at $landed, released at 900"
   grep -q 'thrown' "$dir/trace.txt" || fail "no throw in the trace"
+  quit_tavlin
+}
+
+# A household of one cat saved and closed, then the save edited with sed.
+saved_household_with() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  quit_tavlin
+  sed -i -E "$1" "$dir/data/save.json"
+}
+
+# A click on a mess cleans it away and saves the household without it.
+case_clicked_mess_is_cleaned() {
+  saved_household_with 's/"messes": \[\]/"messes": [{"x": 300.0, "puddle": false}, {"x": 700.0, "puddle": true}]/'
+  start_tavlin
+  wait_host
+  local messes=""
+  for _ in $(seq 100); do
+    messes=$(probe windows | tr -d '\r' | awk '$1 == "TavlinMess" { print $2, $3, $4, $5 }' | sort -n)
+    [ "$(printf '%s\n' "$messes" | grep -c .)" -eq 2 ] && break
+    sleep 0.1
+  done
+  [ "$(printf '%s\n' "$messes" | grep -c .)" -eq 2 ] || fail "the two messes do not show: $(probe windows)"
+  # A cat walking in front of the pile takes the click instead: then again.
+  local px py
+  for _ in $(seq 5); do
+    read -r px py < <(drawn_pixel $(printf '%s\n' "$messes" | head -n1))
+    [ -n "$py" ] || continue
+    xdotool mousemove "$px" "$py" click 1
+    for _ in $(seq 20); do
+      [ "$(grep -c '"puddle"' "$dir/data/save.json")" -eq 1 ] && break 2
+      sleep 0.1
+    done
+  done
+  [ "$(grep -c '"puddle"' "$dir/data/save.json")" -eq 1 ] || fail "save.json still holds $(grep -c '"puddle"' "$dir/data/save.json") messes"
+  grep -q '"puddle": true' "$dir/data/save.json" || fail "the wrong mess was cleaned"
+  [ "$(probe windows | grep -c TavlinMess)" -eq 1 ] || fail "the cleaned mess is still shown: $(probe windows)"
   quit_tavlin
 }

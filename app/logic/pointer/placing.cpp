@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/logic/scene/scene.h"
 #include "core/art/props.h"
 #include "core/base/clamp.h"
 #include "core/base/convert.h"
@@ -11,9 +12,6 @@
 namespace tavlin {
 
 namespace {
-
-// Props are drawn at a whole-pixel factor.
-int32_t whole_factor(float scale) { return std::max(1, round_to<int32_t>(scale)); }
 
 std::optional<size_t> index_of_cat(const std::vector<Cat>& cats, uint64_t id) {
   for (size_t i = 0; i < cats.size(); ++i) {
@@ -71,7 +69,7 @@ GhostImage ghost_image(DragKind kind, std::optional<float> bowl_food, int32_t e)
 }
 
 Point hammock_drop_point(Point cursor, const ScreenRect& work, float scale) {
-  float e = float(whole_factor(scale));
+  float e = float(prop_factor(scale));
   return {clamp_into(cursor.x, float(work.left) + 23.0f * e, float(work.right) - 23.0f * e),
           clamp_into(cursor.y, float(work.top) + 20.0f * e, float(work.bottom) - 60.0f * e)};
 }
