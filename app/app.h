@@ -12,6 +12,7 @@
 #include "app/logic/household.h"
 #include "app/logic/tick.h"
 #include "app/logic/breaks/bubble.h"
+#include "app/logic/sound/sound.h"
 #include "app/kitty.h"
 #include "core/nav/path.h"
 #include "core/base/rng.h"
@@ -85,6 +86,7 @@ struct App {
   // ---- breaks, reminders and sounds --------------------------------------
   std::optional<Bubble> bubble;  // the speech bubble waiting for an answer
   bool bubble_hover = false;     // the pointer is over the bubble
+  SoundState sound;              // the sound now playing
 
   // ---- the tray, the radial menu and the panels --------------------------
 

@@ -39,6 +39,7 @@ void watch_fullscreen(App& app) {
     tick(app);
   } else {
     KillTimer(app.host, kTimerTick);
+    stop_sounds(app);
   }
 }
 

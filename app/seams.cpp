@@ -30,8 +30,6 @@ void cancel_drag(App&) {}
 
 void draw_drag_ghost(App&) {}
 
-void play_sound(App&, size_t, SoundKind) {}
-
 void poll_update(App&, double) {}
 
 void start_update_check(App&, bool) {}

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/logic/kinds.h"
+#include "app/sound/sound.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -41,9 +42,6 @@ double render_scene(App& app, double now);
 void begin_drag(App& app, DragKind kind, uint64_t id);
 void cancel_drag(App& app);
 void draw_drag_ghost(App& app);  // host timer 4
-
-// ---- sounds
-void play_sound(App& app, size_t cat_index, SoundKind kind);
 
 // ---- the update
 // Handles the update worker's answer, or starts the scheduled check.
