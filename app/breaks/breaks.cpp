@@ -78,7 +78,12 @@ void answer_bubble(App& app, bool later, bool react) {
       }
       break;
   }
-  trace(now, std::string("bubble answered ") + (later ? "later" : "done"));
+  std::string line = std::string("bubble answered ") + (later ? "later" : "done");
+  if (bubble.spec.kind == BubbleKind::Break) {
+    line += " breaks " + std::to_string(int(app.breaks.eyes)) + " " +
+            std::to_string(int(app.breaks.stretch));
+  }
+  trace(now, line);
   // The carrier is let go in every case, so it does not beg on for a bubble
   // that has left the screen.
   if (auto i = cat_index(app, bubble.carrier)) {

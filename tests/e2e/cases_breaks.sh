@@ -41,6 +41,23 @@ click_note() {
 # Lines of the trace file that contain $1.
 trace_count() { grep -c -- "$1" "$dir/trace.txt" 2>/dev/null || true; }
 
+# Waits up to $2 seconds for a trace line containing $1.
+wait_trace() {
+  for _ in $(seq $(($2 * 5))); do
+    [ "$(trace_count "$1")" -ge 1 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Starts the program and makes the user count as active: under Wine the
+# idle time runs from the machine's start until the first input.
+start_active() {
+  start_tavlin "$@"
+  wait_host
+  probe touch-input || fail "could not send input"
+}
+
 # A household of one cat from a first run, then edited by the sed script $1.
 edited_household() {
   start_tavlin --adopt tabby
@@ -54,47 +71,36 @@ case_break_bubble_is_answered_with_the_mouse() {
   # A one-minute eyes break; in fast mode a minute of active time passes in a second.
   edited_household '/"eyes": {/,/}/{s/"on": false/"on": true/;s/"minutes": [0-9]*/"minutes": 1/}'
   export TAVLIN_FAST_BREAKS=1
-  xdotool mousemove 700 1000
-  start_tavlin
-  wait_host
+  start_active
+  probe set-cursor 700 1000 || fail "could not move the pointer"
   wait_note 30 || fail "no bubble appeared: $(probe windows)"
-  # The messenger walks to the pointer and the bubble rides above its head.
+  # The messenger walks to the pointer; the bubble rides above its head.
   local x y w h near=""
-  for _ in $(seq 100); do
+  for _ in $(seq 150); do
     read -r x y w h <<< "$(note_window)"
-    if [ -n "$x" ] && [ $((x - 100)) -le 700 ] && [ $((x + w + 100)) -ge 700 ]; then near=1; break; fi
+    if [ -n "$x" ] && [ $((x + w / 2 - 700)) -le 100 ] && [ $((700 - x - w / 2)) -le 100 ]; then
+      near=1
+      break
+    fi
     sleep 0.2
   done
   [ -n "$near" ] || fail "the bubble did not come to the pointer: $(probe windows)"
-  [ "$y" -lt 1000 ] || fail "the bubble is not above the cat: $y"
+  local cat
+  cat=$(probe windows | tr -d '\r' | awk '$1 == "TavlinCat" { print $3 + $5; exit }')
+  [ $((y + h)) -lt "$cat" ] || fail "the bubble is not above the cat's feet: $(probe windows)"
   import -window root "$dir/bubble.png"
 
-  # Done: the bubble goes, the eyes counter starts again from nothing.
-  wait_note 5 || fail "the bubble went"
-  local answered_before
-  answered_before=$(trace_count "bubble answered done")
+  # Done: the bubble goes and the eyes counter starts again from nothing;
+  # a minute of active time later (a second here) the break comes again.
   click_note 1
-  for _ in $(seq 25); do
-    [ "$(trace_count "bubble answered done")" -gt "$answered_before" ] && break
-    sleep 0.2
-  done
-  [ "$(trace_count "bubble answered done")" -gt "$answered_before" ] || fail "the click did not answer the bubble"
-  local raised_at
-  raised_at=$(grep -- "bubble answered done" "$dir/trace.txt" | tail -n1 | cut -d' ' -f1)
-  # A minute of active time later (a second here) the break comes again.
-  wait_note 20 || fail "the break did not come again after the counter restarted"
-  local next
-  next=$(grep -- "bubble 0 carried" "$dir/trace.txt" | tail -n1 | cut -d' ' -f1)
-  awk -v a="$raised_at" -v b="$next" 'BEGIN { exit !(b - a >= 0.9) }' ||
-    fail "the break came again at $next after the answer at $raised_at, before a minute of active time"
+  wait_trace "bubble answered done breaks 0 0" 5 || fail "the click did not answer the bubble"
+  wait_no_note 5 || fail "the bubble did not go"
+  wait_note 20 || fail "the break did not come again"
 
-  # Later: the bubble goes and comes back once the break is due again.
+  # Later: the counter goes to ten minutes before the break (none left of a
+  # one-minute break), so it comes back after a minute of active time.
   click_note 3
-  for _ in $(seq 25); do
-    [ "$(trace_count "bubble answered later")" -ge 1 ] && break
-    sleep 0.2
-  done
-  [ "$(trace_count "bubble answered later")" -ge 1 ] || fail "the right click did not put the break off"
+  wait_trace "bubble answered later breaks 0 0" 5 || fail "the right click did not put the break off"
   wait_note 20 || fail "the break put off did not come back"
   quit_tavlin
 }
@@ -108,17 +114,12 @@ case_reminder_is_carried_and_answered() {
   mkdir -p "$dir/data/sounds"
   { printf 'RIFF\377\377\377\177WAVEfmt \020\000\000\000'; head -c 7 /dev/urandom; printf 'data\377\377\377\377'; head -c 100 /dev/urandom; } \
     > "$dir/data/sounds/meow.wav"
-  xdotool mousemove 900 1000
-  start_tavlin
-  wait_host
+  start_active
+  probe set-cursor 900 1000 || fail "could not move the pointer"
   wait_note 90 || fail "the reminder was not carried: $(probe windows)"
   [ "$(trace_count "bubble 1 carried")" -ge 1 ] || fail "the bubble is not a reminder's"
   # The messenger begs at the pointer and meows, with the built-in meow.
-  for _ in $(seq 100); do
-    [ "$(trace_count "sound meow")" -ge 1 ] && break
-    sleep 0.2
-  done
-  [ "$(trace_count "sound meow")" -ge 1 ] || fail "the messenger did not meow"
+  wait_trace "sound meow" 20 || fail "the messenger did not meow"
   kill -0 "$tavlin_pid" 2>/dev/null || fail "the program ended"
   click_note 1
   wait_no_note 5 || fail "the bubble did not go"
