@@ -10,6 +10,8 @@
 #include "app/win32.h"
 #include "app/logic/desktop_scan.h"
 #include "app/logic/household.h"
+#include "app/logic/host/typing.h"
+#include "app/logic/host/window_moves.h"
 #include "app/logic/tick.h"
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
@@ -74,6 +76,10 @@ struct App {
   // Each part of the program keeps its state in its own block below.
 
   // ---- host events: window speeds, keys, typing --------------------------
+  std::vector<WindowSpeed> window_speeds;  // the windows that carry cats
+  KeyState keys;                           // press times only, never what was typed
+  std::vector<HWND> dialog_windows;        // open panels taking Tab, Enter and Escape
+  bool rescan_now = false;                 // the displays changed: the next tick scans at once
 
   // ---- the scene: prop, mess and hammock overlays, the speech bubble -----
 

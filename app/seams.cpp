@@ -30,6 +30,10 @@ void cancel_drag(App&) {}
 
 void draw_drag_ghost(App&) {}
 
+bool placing(const App&) { return false; }
+
+void hold_drag_capture(App&) {}
+
 void poll_update(App&, double) {}
 
 void start_update_check(App&, bool) {}

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/breaks/breaks.h"
 #include "app/logic/kinds.h"
 #include "app/sound/sound.h"
 #include "core/nav/world.h"
@@ -42,6 +43,11 @@ double render_scene(App& app, double now);
 void begin_drag(App& app, DragKind kind, uint64_t id);
 void cancel_drag(App& app);
 void draw_drag_ghost(App& app);  // host timer 4
+// Something is held at the pointer for placing.
+bool placing(const App& app);
+// The drag began with a press on a prop: the ghost window takes the mouse
+// capture, so releasing the button places it.
+void hold_drag_capture(App& app);
 
 // ---- the update
 // Handles the update worker's answer, or starts the scheduled check.
