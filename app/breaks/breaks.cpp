@@ -100,8 +100,7 @@ void answer_bubble(App& app, bool later, bool react) {
       if (!later) play_sound(app, *i, SoundKind::Trill);
     }
   }
-  // Hides the bubble window.
-  render_scene(app, now);
+  hide_note(app.note);
 }
 
 void keep_bubble_carried(App& app, double now) {

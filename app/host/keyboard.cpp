@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/breaks/breaks.h"
 #include "app/host/events.h"
 #include "app/platform.h"
 #include "app/seams.h"
