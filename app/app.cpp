@@ -2,12 +2,17 @@
 
 #include "app/breaks/breaks.h"
 #include "app/platform.h"
+#include "app/pointer/pointer.h"
 #include "app/seams.h"
+#include "app/sound/sound.h"
 #include "app/surface.h"
 
 namespace tavlin {
 
 App::~App() {
+  // The player reads the sound buffer until it is stopped; the buffer goes
+  // with the App.
+  stop_sounds(*this);
   if (host) DestroyWindow(host);
 }
 
@@ -48,9 +53,10 @@ void register_window_classes(HINSTANCE module) {
   register_class(module, L"TavlinHost", &host_wnd_proc, nullptr);
   HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
   register_class(module, L"TavlinCat", &cat_wnd_proc, hand);
-  register_class(module, L"TavlinToy", &toy_wnd_proc, nullptr);
   register_class(module, L"TavlinBall", &ball_wnd_proc, hand);
+  register_class(module, L"TavlinToy", &toy_wnd_proc, nullptr);
   register_class(module, L"TavlinMess", &mess_wnd_proc, hand);
+  register_class(module, L"TavlinPlace", &place_wnd_proc, hand);
   register_class(module, L"TavlinNote", &note_wnd_proc, hand);
   register_class(module, L"TavlinOverlay", &overlay_wnd_proc, nullptr);
 }
