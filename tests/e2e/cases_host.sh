@@ -56,11 +56,15 @@ case_window_carries_and_throws_cat() {
     wait_cat_on 270 1 || wait_cat_on 420 1 || { off=1; break; }
   done
   [ "$off" -eq 1 ] || fail "the cat stayed on the flung window: $(cat_window)"
-  # It lands somewhere else, lower down.
+  # It lands somewhere else, lower down and far to the right: it flew with
+  # the window's speed, where a cat that merely lost its footing drops
+  # straight down.
+  local xc=$x1
   sleep 4
   read -r x1 y1 w1 h1 < <(cat_window)
-  echo "thrown: $x1 $y1 $w1 $h1"
+  echo "thrown: from $xc to $x1 $y1 $w1 $h1"
   [ $((y1 + h1)) -gt 300 ] || fail "the cat did not come down: $(cat_window)"
+  [ "$x1" -gt $((xc + 300)) ] || fail "the cat was not thrown, it fell from $xc to $x1"
   wait_cat_on 270 5 && fail "the cat landed back on the flung window"
   kill "$helpers" 2>/dev/null || true
   quit_tavlin
