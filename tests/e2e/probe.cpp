@@ -114,9 +114,9 @@ int open_windows(int count, wchar_t** specs, DWORD seconds) {
   return 0;
 }
 
-// NOTE: Wine is not relied on to announce window moves to event hooks; each
-// step says it moved as Windows would (a second word of the same place
-// changes nothing in the program).
+// NOTE: Wine 8 does not tell other processes' event hooks that a window
+// moved; each step says so itself, as Windows would (a second word of the
+// same place changes nothing in the program).
 int move_window(HWND w, long left, long top, int steps, DWORD ms) {
   RECT r;
   if (!GetWindowRect(w, &r) || steps < 1) return 1;
