@@ -36,6 +36,7 @@ void watch_fullscreen(App& app) {
   if (full == app.hidden) return;
   app.hidden = full;
   for (CatView& view : app.views) show_cat_view(view, !full);
+  if (full) hide_scene(app);
   if (!full) {
     tick(app);
   } else {

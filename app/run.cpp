@@ -11,6 +11,7 @@
 #include "app/logic/balance.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
+#include "app/scene/scene.h"
 #include "core/base/check.h"
 #include "core/sim/care.h"
 #include "core/text/text.h"
@@ -100,6 +101,7 @@ void run(const StartArgs& args) {
   TAVLIN_CHECK(host != nullptr, "create host window");
   app->host = host;
   register_keyboard(host);
+  create_scene_windows(*app);
   // The cat windows: the first cat on the cursor monitor, the others spread
   // over the monitors.
   std::vector<ScreenRect> work_areas;

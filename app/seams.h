@@ -9,6 +9,9 @@
 #include <string>
 
 #include "app/logic/kinds.h"
+#include "app/logic/scene/scene.h"
+#include "app/scene/scene.h"
+#include "app/win32.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -32,10 +35,23 @@ void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
 // What a cat does when it starts a new action (the per-cat step saw it change).
 void react_to_new_action(App& app, size_t index, double now);
 
-// ---- the scene
-// Brings every prop, icon, bubble and toy window up to date; the delay its
-// animations need.
-double render_scene(App& app, double now);
+// ---- what the scene reads of the parts still to come
+// The toy to draw now, with the ball's roll counter; none when no toy is in
+// play (a toy whose time is over is dropped by its part before this).
+struct ToyShown {
+  ToyKind kind = ToyKind::Feather;
+  float x = 0.0f;
+  float y = 0.0f;
+  uint32_t spin = 0;
+};
+std::optional<ToyShown> toy_to_draw(App& app, double now);
+// What is held at the pointer to be placed; that prop is not drawn where it stood.
+std::optional<HeldProp> held_prop(const App& app);
+// The procedures of the mess windows (they take clicks) and the toys; until
+// their parts land they only refuse activation.
+LRESULT CALLBACK mess_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK toy_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK ball_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // ---- the pointer: placing drags
 void begin_drag(App& app, DragKind kind, uint64_t id);
