@@ -19,17 +19,6 @@ bool stands_on(const std::vector<CatView>& views, PlatformId id) {
                      [&](const CatView& v) { return v.pet.motion.support == Support::on(id); });
 }
 
-// A carried cat is shown at its new place from the frame it already shows,
-// without rendering.
-void redraw_in_place(CatView& view, int32_t factor) {
-  if (!view.last_key) return;
-  PoseFrame frame;
-  frame.frame = view.last_key->frame;
-  frame.pose = view.last_key->pose;
-  frame.eyes = Eyes(view.last_key->eyes);
-  draw_cat(view, frame, view.last_key->facing_right, factor);
-}
-
 void on_window_change(App& app, WindowChange change, HWND window) {
   const uint64_t w = window_id(window);
   const double now = secs_since_start();
@@ -61,7 +50,8 @@ void on_window_change(App& app, WindowChange change, HWND window) {
   for (CatView& view : app.views) {
     if (!(view.pet.motion.support == Support::on(id))) continue;
     carry_or_throw(view.pet.motion, *move);
-    redraw_in_place(view, app.pixel_factor);
+    // Shown at its new place from the frame it already shows, without rendering.
+    if (view.last_key) redraw_cat(view, view.last_key->facing_right, app.pixel_factor);
   }
   if (move->thrown) tick(app);
 }

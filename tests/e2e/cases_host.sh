@@ -174,3 +174,27 @@ case_minimised_window_drops_cat() {
   kill "$helpers" 2>/dev/null || true
   quit_tavlin
 }
+
+# The placing picture at the cursor.
+ghost_shown() { probe windows | grep -q '^TavlinPlace '; }
+
+# A press on a prop window picks the prop up for placing; a handle that is no
+# prop window of the program does nothing; Escape puts the prop down unplaced.
+case_pressed_prop_is_carried_until_escape() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe set-cursor 900 600 || fail "could not move the pointer"
+  # Handles that are no prop window of the program: any window, a made-up one.
+  probe post-message 0x8007 0x10010 0 || fail "could not post"
+  probe post-message 0x8007 12345 0 || fail "could not post"
+  sleep 1
+  ghost_shown && fail "a window that is no prop was picked up"
+  probe press-props || fail "could not press the props"
+  for _ in $(seq 30); do ghost_shown && break; sleep 0.1; done
+  ghost_shown || fail "pressing a prop did not pick it up"
+  probe type-keys 1 50 0x1B || fail "could not press Escape"
+  for _ in $(seq 30); do ghost_shown || break; sleep 0.1; done
+  ghost_shown && fail "Escape did not put the prop down"
+  quit_tavlin
+}
