@@ -85,12 +85,14 @@ forced_plans() { grep -c ' forced ' "$dir/trace.txt" || true; }
 # Seventeen presses within 3 s are no burst; eighteen make the cat near the
 # pointer react with a new plan.
 case_typing_burst_makes_a_cat_react() {
-  start_tavlin --adopt tabby
+  start_tavlin --adopt tabby --stage adult
   wait_host
   wait_file "$dir/data/save.json" 60
   quit_tavlin
-  # An even-tempered cat reacts with a plan rather than only a frown.
-  sed -i 's/"grumpy": [^,]*/"grumpy": 0.0/' "$dir/data/save.json"
+  # A rested, even-tempered cat: it naps less, and reacts with a plan rather
+  # than only a frown.
+  sed -i -e 's/"grumpy": [^,]*/"grumpy": 0.0/' -e 's/"energy": [^,]*/"energy": 100.0/' \
+    "$dir/data/save.json"
   start_tavlin
   wait_host
   sleep 6
@@ -99,22 +101,31 @@ case_typing_burst_makes_a_cat_react() {
   [ -n "$h" ] || fail "no cat window"
   probe set-cursor $((x + w / 2 + 40)) 1000 || fail "could not move the pointer"
   local reacted=0 before
-  for _ in $(seq 10); do
-    for _ in $(seq 60); do cat_can_hear_typing && break; sleep 0.2; done
+  for _ in $(seq 8); do
+    wait_for_hearing_cat || continue
     before=$(forced_plans)
     probe type-keys 17 60 || fail "could not type"
     sleep 2
     [ "$(forced_plans)" -eq "$before" ] || fail "seventeen presses made the cat react"
     sleep 2  # the seventeen are more than 3 s old now
-    for _ in $(seq 60); do cat_can_hear_typing && break; sleep 0.2; done
+    cat_can_hear_typing || continue
     probe type-keys 18 60 || fail "could not type"
     for _ in $(seq 20); do [ "$(forced_plans)" -gt "$before" ] && break; sleep 0.1; done
     [ "$(forced_plans)" -gt "$before" ] && { reacted=1; break; }
-    sleep 3.5
   done
   [ "$reacted" -eq 1 ] || fail "eighteen presses made no cat react"
   grep ' forced ' "$dir/trace.txt"
   quit_tavlin
+}
+
+# Waits a few seconds for the cat to do something it can leave for typing; a
+# cat that naps on is called, which wakes it, and gets a few seconds more.
+wait_for_hearing_cat() {
+  for _ in $(seq 20); do cat_can_hear_typing && return 0; sleep 0.2; done
+  probe post-command 1003 || fail "could not call the cat"
+  sleep 3
+  for _ in $(seq 20); do cat_can_hear_typing && return 0; sleep 0.2; done
+  return 1
 }
 
 # Ending the session (Wine's end of session sends the query to every window)
