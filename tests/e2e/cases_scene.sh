@@ -160,7 +160,7 @@ case_watering_and_cleaning_show_their_props() {
 
 # The eyes break comes (break time runs sixty times faster) and its messenger
 # shows the bubble over its head; the pointer on the bubble adds the tip and
-# the hint, and a click answers it and takes it away.
+# the hint, and a click on it answers it.
 case_break_bubble_grows_under_the_pointer() {
   crafted_household
   # The eyes break after one minute of active time, one second here.
@@ -191,12 +191,14 @@ case_break_bubble_grows_under_the_pointer() {
     sleep 0.2
   done
   [ -n "$grown" ] || fail "the bubble did not grow under the pointer: $(probe windows)"
+  # A click answers it (the next eyes break is due one fast second later, so
+  # the trace, not the window, tells).
   xdotool click 1
-  local gone=""
+  local answered=""
   for _ in $(seq 25); do
-    [ -z "$(probe windows | tr -d '\r' | grep '^TavlinNote ')" ] && { gone=1; break; }
+    grep -q 'bubble answered done' "$dir/trace.txt" && { answered=1; break; }
     sleep 0.2
   done
-  [ -n "$gone" ] || fail "the answered bubble still shows: $(probe windows)"
+  [ -n "$answered" ] || fail "the click on the bubble did not answer it"
   quit_tavlin
 }
