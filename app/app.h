@@ -20,6 +20,8 @@
 #include "app/kitty.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/note.h"
+#include "app/panels/house.h"
+#include "app/panels/status.h"
 #include "core/nav/path.h"
 #include "core/base/rng.h"
 #include "core/breed/breed.h"
@@ -120,6 +122,8 @@ struct App {
   SoundState sound;              // the sound now playing
 
   // ---- the tray, the radial menu and the panels --------------------------
+  StatusWindow status;  // the cat's card
+  HouseWindow house;    // the hammocks and the scratching post
 
   // ---- the update ---------------------------------------------------------
 

@@ -15,6 +15,8 @@
 #include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
+#include "app/panels/house.h"
+#include "app/panels/status.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -78,9 +80,8 @@ UpdateOfferText update_offer_text(const App& app);
 void refresh_tray(App& app);
 void add_tray_icon_again(App& app);  // the shell restarted ("TaskbarCreated")
 void open_radial_menu(App& app, uint64_t cat_id);
-void open_status_window(App& app, size_t cat_index);
-void open_house_window(App& app);
-void refresh_house(App& app);
+// The radial menu goes away when a panel opens over it.
+void hide_radial_menu(App& app);
 void open_options_window(App& app, int tab);
 // The options window's cat list filled again, its first row selected.
 void refill_options_cats(App& app);
