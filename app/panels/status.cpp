@@ -94,6 +94,15 @@ std::optional<size_t> card_cat_index(const App& app) {
   return cat_index(app, app.status.card_cat);
 }
 
+// The trace notes what the cat shows after a button.
+void note_icon(App& app, uint64_t cat_id) {
+  const CatView* view = view_of(app, cat_id);
+  const Cat* cat = cat_of(app, cat_id);
+  double now = secs_since_start();
+  if (!view || !cat || view->icon_until <= now) return;
+  trace(now, cat->name + " shows icon " + std::to_string(int(view->icon_kind)));
+}
+
 }  // namespace
 
 void open_status(App& app, size_t cat_index) {
@@ -108,6 +117,8 @@ void open_status(App& app, size_t cat_index) {
     SetForegroundWindow(status.window.get());
   } else {
     Lang lang = app.language;
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
     status.dpi = monitor.dpi;
     PanelBox box = panel_box(monitor, 600, 440, kStyle, kExStyle);
     std::wstring title = widen(tr(lang, "status.title"));
@@ -215,6 +226,7 @@ LRESULT CALLBACK status_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         // The button acts on the cat the card shows, when it is still there.
         if (std::optional<size_t> index = card_cat_index(app)) {
           run_command(app, command::for_cat(*index, action));
+          note_icon(app, app.status.card_cat);
         }
         refresh_status_card(app);
       });

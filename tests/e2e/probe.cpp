@@ -21,6 +21,9 @@
 //                                          given) N times, MS ms apart
 //   tavlin_probe press-props               tell the host that each TavlinOverlay window, shown
 //                                          or not, was pressed, as a prop window does
+//   tavlin_probe title CLASS               print the title of the window of CLASS
+//   tavlin_probe click-control CLASS ID    click the child control ID of the window of CLASS
+//   tavlin_probe close-window CLASS        ask the window of CLASS to close, as its close box does
 
 #include <windows.h>
 
@@ -239,6 +242,22 @@ int wmain(int argc, wchar_t** argv) {
     moves[0].mi.dx = 1;
     moves[1].mi.dx = -1;
     return SendInput(2, moves, sizeof(INPUT)) == 2 ? 0 : 1;
+  }
+  if (cmd == L"title" && argc >= 3) {
+    HWND w = FindWindowW(argv[2], nullptr);
+    if (!w) return 1;
+    wchar_t text[512] = L"";
+    GetWindowTextW(w, text, 512);
+    std::printf("%s\n", narrow(text).c_str());
+    return 0;
+  }
+  if (cmd == L"click-control" && argc >= 4) {
+    HWND control = GetDlgItem(FindWindowW(argv[2], nullptr), _wtoi(argv[3]));
+    return control && PostMessageW(control, BM_CLICK, 0, 0) ? 0 : 1;
+  }
+  if (cmd == L"close-window" && argc >= 3) {
+    HWND w = FindWindowW(argv[2], nullptr);
+    return w && PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
   }
   return 2;
 }
