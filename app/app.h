@@ -9,6 +9,7 @@
 #include "app/logic/slot.h"
 #include "app/win32.h"
 #include "app/logic/desktop_scan.h"
+#include "app/logic/encounter/social.h"
 #include "app/logic/household.h"
 #include "app/logic/tick.h"
 #include "app/kitty.h"
@@ -80,6 +81,8 @@ struct App {
   // ---- toys and follow mode ----------------------------------------------
 
   // ---- encounters ---------------------------------------------------------
+  std::optional<Encounter> encounter;  // the greeting or fight in progress
+  Overlay dust;                        // its cloud; made when first shown
 
   // ---- breaks, reminders and sounds --------------------------------------
 

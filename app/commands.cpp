@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/encounter/encounter.h"
 #include "app/logic/commands.h"
 #include "app/logic/kinds.h"
 #include "app/logic/places.h"
@@ -176,6 +177,25 @@ void run_command(App& app, int number) {
       app.household.hammocks.clear();
       rebuild_hammock_platforms(app.world, app.household.hammocks, app.scale);
       break;
+    case kTestFight: case kTestGreet:
+      if (app.household.cats.size() >= 2) {
+        start_encounter(app, app.household.cats[0].id, app.household.cats[1].id, number == kTestFight, now);
+      }
+      break;
+    case kTestHiss: {
+      if (app.household.cats.size() < 2) break;
+      // The second cat is put right in front of the first, which hisses at it.
+      CatView& first = app.views[0];
+      Motion& second = app.views[1].pet.motion;
+      float half_width = float(app.pixel_factor) * float(first.sprite_width) * 0.35f;
+      second.support = first.pet.motion.support;
+      second.x = first.pet.motion.x + 2.5f * half_width;
+      second.y = first.pet.motion.y;
+      first.mind.slots.forced = Plan::facing(PlanKind::Hiss, 2.0, true, "test_hiss");
+      end_action(first, now);
+      hiss_at(app, app.household.cats[0].id, app.household.cats[1].id, now);
+      break;
+    }
     case kQuit:
       save_now(app);
       DestroyWindow(app.host);

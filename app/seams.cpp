@@ -14,15 +14,13 @@ void start_follow(App&, uint64_t, double) {}
 
 void end_follow(App&) {}
 
-double step_encounter(App&, double) { return 60.0; }
-
-bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }
-
-void hiss_at(App&, uint64_t, uint64_t, double) {}
-
-void react_to_new_action(App&, size_t, double) {}
+void catch_toy(App&, size_t, double) {}
 
 double render_scene(App&, double) { return 60.0; }
+
+void show_litter_door(App&, double, double) {}
+
+std::optional<uint64_t> bubble_carrier(const App&) { return std::nullopt; }
 
 void begin_drag(App&, DragKind, uint64_t) {}
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/encounter/encounter.h"
 #include "app/logic/kinds.h"
 #include "core/nav/world.h"
 
@@ -22,24 +23,25 @@ void step_toys(App& app, double now, Point cursor);
 void start_follow(App& app, uint64_t cat_id, double now);
 void end_follow(App& app);
 
-// ---- encounters and reactions
-// Runs the encounter in progress; its delay, 60 s when none runs.
-double step_encounter(App& app, double now);
-// False when the encounter was refused.
-bool start_encounter(App& app, uint64_t first_id, uint64_t second_id, bool fight, double now);
-void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
-// What a cat does when it starts a new action (the per-cat step saw it change).
-void react_to_new_action(App& app, size_t index, double now);
+// The cat catches the fish toy when it is close enough.
+void catch_toy(App& app, size_t cat_index, double now);
 
 // ---- the scene
 // Brings every prop, icon, bubble and toy window up to date; the delay its
 // animations need.
 double render_scene(App& app, double now);
+// The litter box's door stands open until open_until and the box stays drawn
+// until shown_until at the least (0 leaves that as it was).
+void show_litter_door(App& app, double open_until, double shown_until);
 
 // ---- the pointer: placing drags
 void begin_drag(App& app, DragKind kind, uint64_t id);
 void cancel_drag(App& app);
 void draw_drag_ghost(App& app);  // host timer 4
+
+// ---- the speech bubble
+// The cat that carries the pending bubble, if any.
+std::optional<uint64_t> bubble_carrier(const App& app);
 
 // ---- sounds
 void play_sound(App& app, size_t cat_index, SoundKind kind);
