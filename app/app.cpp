@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/breaks/breaks.h"
 #include "app/platform.h"
 #include "app/surface.h"
 
@@ -47,6 +48,7 @@ void register_window_classes(HINSTANCE module) {
   HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
   register_class(module, L"TavlinCat", &cat_wnd_proc, hand);
   register_class(module, L"TavlinOverlay", &overlay_wnd_proc, nullptr);
+  register_class(module, L"TavlinNote", &note_wnd_proc, hand);
 }
 
 }  // namespace tavlin

@@ -12,6 +12,7 @@
 #include "app/logic/encounter/social.h"
 #include "app/logic/household.h"
 #include "app/logic/tick.h"
+#include "app/logic/breaks/bubble.h"
 #include "app/kitty.h"
 #include "core/nav/path.h"
 #include "core/base/rng.h"
@@ -85,6 +86,8 @@ struct App {
   Overlay dust;                        // its cloud; made when first shown
 
   // ---- breaks, reminders and sounds --------------------------------------
+  std::optional<Bubble> bubble;  // the speech bubble waiting for an answer
+  bool bubble_hover = false;     // the pointer is over the bubble
 
   // ---- the tray, the radial menu and the panels --------------------------
 

@@ -34,6 +34,12 @@ void poll_update(App&, double) {}
 
 void start_update_check(App&, bool) {}
 
+void set_next_update_check(App&, double) {}
+
+void start_update_download(App&) {}
+
+UpdateOfferText update_offer_text(const App&) { return {}; }
+
 void refresh_tray(App&) {}
 
 void add_tray_icon_again(App&) {}
@@ -51,6 +57,8 @@ void open_options_window(App&, int) {}
 void open_rename_dialog(App&, uint64_t) {}
 
 void open_reminder_editor(App&, std::optional<uint64_t>) {}
+
+void refresh_reminder_list(App&) {}
 
 void rebuild_panels(App&) {}
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/encounter/encounter.h"
 #include "app/logic/kinds.h"
@@ -50,6 +51,17 @@ void play_sound(App& app, size_t cat_index, SoundKind kind);
 // Handles the update worker's answer, or starts the scheduled check.
 void poll_update(App& app, double now);
 void start_update_check(App& app, bool manual);
+// The update bubble put off: the next automatic check at this time.
+void set_next_update_check(App& app, double at);
+// The update bubble accepted: the download starts with the offer held, when
+// no update worker is running.
+void start_update_download(App& app);
+// The offered version and its notes, both empty when no offer is held.
+struct UpdateOfferText {
+  std::string version;
+  std::string notes;
+};
+UpdateOfferText update_offer_text(const App& app);
 
 // ---- the tray, the radial menu and the panels
 void refresh_tray(App& app);
@@ -63,6 +75,8 @@ void open_options_window(App& app, int tab);
 void open_rename_dialog(App& app, uint64_t cat_id);
 // The reminder editor: a new reminder, or the one with this id.
 void open_reminder_editor(App& app, std::optional<uint64_t> notice_id);
+// Sorts the reminders and fills the options window's list again.
+void refresh_reminder_list(App& app);
 // After a language change: the open panels are built again in the new language.
 void rebuild_panels(App& app);
 

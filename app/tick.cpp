@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/breaks/breaks.h"
 #include "app/desktop.h"
 #include "app/logic/needs_clock.h"
 #include "app/logic/places.h"
@@ -190,6 +191,7 @@ double step_one_cat(App& app, size_t i, double now, double idle, Point cursor,
   if (view.hidden) return INFINITY;
   perceive(app, i, now, idle, bowls);
   set_body_factors(app, i, now);
+  walk_carrier(app, i, now, cursor);
   std::optional<Point> interest = cursor;
   if (view.social_target) {
     for (size_t k = 0; k < app.household.cats.size(); ++k) {
@@ -320,11 +322,14 @@ void tick(App& app) {
   double dt = now - app.last_tick;
   app.last_tick = now;
 
-  // Break bubbles and reminder bubbles come with the speech bubble; the
-  // counters already run so the first one is on time.
-  (void)step_breaks(app.breaks, app.household.settings.breaks, dt, idle,
-                    env_set("TAVLIN_FAST_BREAKS"), PendingBubble::None);
-  ReminderCheck reminders = check_reminders(app.household.notices, unix_now(), false);
+  keep_bubble_carried(app, now);
+  if (auto due = step_breaks(app.breaks, app.household.settings.breaks, dt, idle,
+                             env_set("TAVLIN_FAST_BREAKS"), pending_kind(app.bubble))) {
+    choose_messenger(app, BubbleSpec{BubbleKind::Break, *due, 0}, now);
+  }
+  ReminderCheck reminders = check_reminders(app.household.notices, unix_now(),
+                                            pending_kind(app.bubble) == PendingBubble::Reminder);
+  if (reminders.due) choose_messenger(app, BubbleSpec{BubbleKind::Reminder, {}, *reminders.due}, now);
 
   poll_update(app, now);
 
