@@ -20,8 +20,6 @@ double render_scene(App&, double) { return 60.0; }
 
 void show_litter_door(App&, double, double) {}
 
-std::optional<uint64_t> bubble_carrier(const App&) { return std::nullopt; }
-
 void begin_drag(App&, DragKind, uint64_t) {}
 
 void cancel_drag(App&) {}

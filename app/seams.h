@@ -40,10 +40,6 @@ void begin_drag(App& app, DragKind kind, uint64_t id);
 void cancel_drag(App& app);
 void draw_drag_ghost(App& app);  // host timer 4
 
-// ---- the speech bubble
-// The cat that carries the pending bubble, if any.
-std::optional<uint64_t> bubble_carrier(const App& app);
-
 // ---- sounds
 void play_sound(App& app, size_t cat_index, SoundKind kind);
 

@@ -63,7 +63,7 @@ auto with_social(App& app, double now, Op&& op) {
   social.scale = app.scale;
   social.pixel_factor = app.pixel_factor;
   social.cats_hidden = app.hidden;
-  social.bubble_carrier = bubble_carrier(app);
+  if (app.bubble) social.bubble_carrier = app.bubble->carrier;
   social.litter_per_use = app.rates.litter_per_use;
   social.bowls = home_xs(app.household.cats, app.monitors, app.scale);
   social.water_x = water_bowl_x(app.household, app.monitors);
