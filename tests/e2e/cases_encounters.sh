@@ -118,3 +118,25 @@ case_hungry_cat_eats_at_its_bowl_after_feeding() {
   awk -v f="$food" 'BEGIN { exit !(f < 100 && f >= 0) }' || fail "the bowl still holds $food"
   awk -v s="$satiety" 'BEGIN { exit !(s > 15) }' || fail "the cat is no fuller: $satiety"
 }
+
+# A cat that must go while the box is full has an accident: a mess stays on
+# the floor and is saved, and the box's use count does not grow.
+case_neglected_litter_box_leads_to_a_mess() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  quit_tavlin
+  # Saved "in the future", so that no closed time is caught up (which would
+  # let the cat use the box while the program was closed).
+  local later=$(( $(date +%s) + 3600 ))
+  sed -i -e 's/"bladder": [^,]*/"bladder": 97/' -e 's/"litter_uses": [^,]*/"litter_uses": 10/' \
+    -e "s/\"saved_unix\": [^,]*/\"saved_unix\": $later/" "$dir/data/save.json"
+  start_tavlin
+  wait_host
+  for _ in $(seq 300); do grep -q '"puddle": ' "$dir/data/save.json" && break; sleep 0.2; done
+  grep -q '"puddle": ' "$dir/data/save.json" || fail "no mess was saved"
+  grep -q ' accident Accident ' "$dir/trace.txt" || fail "the cat had no accident"
+  quit_tavlin
+  [ "$(json_value "$dir/data/save.json" litter_uses)" -eq 10 ] || fail "the accident counted as a use of the box"
+  [ "$(json_value "$dir/data/save.json" bladder)" != 97 ] || fail "the bladder is still full"
+}

@@ -37,7 +37,6 @@ void lower_floored(float& need, float amount) { need = std::max(0.0f, need - amo
 // Out of the litter box: one more use of it.
 void leave_litter_box(Social& social, size_t index, double now) {
   SaveFile& hh = social.household;
-  use_litter(*social.cats[index].cat, social.litter_per_use);
   hh.litter_uses += 1;
   float litter = std::min(100.0f, float(hh.litter_uses) * 100.0f / float(kUsesToFull));
   for (Cat& cat : hh.cats) cat.stats.litter = litter;
@@ -45,12 +44,11 @@ void leave_litter_box(Social& social, size_t index, double now) {
   social.sink.litter_door(now + kDoorOpenSecs, now + kBoxShownSecs);
 }
 
-// After an accident: the bladder is empty, but the box was not used; a mess
-// stays on the floor and the cat walks away from it.
+// After an accident, which was no use of the box: a mess stays on the floor
+// and the cat walks away from it.
 void leave_accident(Social& social, size_t index, double now) {
   SocialCat& cat = social.cats[index];
   SaveFile& hh = social.household;
-  use_litter(*cat.cat, social.litter_per_use);
   if (hh.messes.size() < kMaxMesses) {
     hh.messes.push_back(Mess{x_of(cat), social.random.next_f32() < 0.5f});
   }
@@ -195,6 +193,12 @@ void react_to_new_action(Social& social, size_t index, double now) {
   }
   if (kind == ActionKind::Drink && std::fabs(social.water_x - pet.motion.x) < 40.0f * social.scale) {
     put_at_bowl(me, social.water_x);
+  }
+  // The bladder empties as the cat starts to go, in the box or beside it. Kept
+  // full until it was done, the mind would choose the same again, and the
+  // body, seeing the same action go on, would never let the cat out.
+  if (kind == ActionKind::Litter || kind == ActionKind::Accident) {
+    use_litter(*me.cat, social.litter_per_use);
   }
   if (kind == ActionKind::Litter) {
     pet.motion.x = social.litter_x;

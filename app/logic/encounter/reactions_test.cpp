@@ -87,13 +87,15 @@ TEST_F(Reactions, TheLitterBoxHidesTheCatAndCountsTheUse) {
   cat(0).stats.bladder = 80.0f;
   begin(0, Action::of(ActionKind::Litter), Action::walk(800.0f, false), "litter");
   EXPECT_FLOAT_EQ(x(0), 800.0f);
+  // Emptied at once: with a full bladder the mind would send the cat into
+  // the box again and again, and it would never come out.
+  EXPECT_FLOAT_EQ(cat(0).stats.bladder, 0.0f);
   EXPECT_EQ(sink_.windows, (std::vector<std::pair<size_t, bool>>{{0, false}}));
   EXPECT_DOUBLE_EQ(sink_.doors.back().first, 10.6);
   EXPECT_EQ(household_.litter_uses, 3u);
 
   begin(0, Action::of(ActionKind::Sit), Action::of(ActionKind::Litter), "sit", 15.0);
   EXPECT_EQ(household_.litter_uses, 4u);
-  EXPECT_FLOAT_EQ(cat(0).stats.bladder, 0.0f);
   for (size_t i : {0u, 1u}) EXPECT_FLOAT_EQ(cat(i).stats.litter, 40.0f);  // every cat's box
   EXPECT_EQ(sink_.windows.back(), (std::pair<size_t, bool>{0, true}));
   EXPECT_DOUBLE_EQ(sink_.doors.back().first, 15.6);
@@ -116,8 +118,12 @@ TEST_F(Reactions, AnAccidentLeavesAMessButIsNoUseOfTheBox) {
     SCOPED_TRACE(n);
     cat(0).stats.bladder = 95.0f;
     view(0).mind.slots.forced.reset();
-    begin(0, Action::of(ActionKind::Sit), Action::of(ActionKind::Accident));
+    // The bladder empties as the accident starts: kept full, the mind chose
+    // the same accident again and again and the cat never finished it.
+    begin(0, Action::of(ActionKind::Accident), Action::of(ActionKind::Idle), "accident");
     EXPECT_FLOAT_EQ(cat(0).stats.bladder, 0.0f);
+    EXPECT_EQ(household_.messes.size(), std::min<size_t>(n, 8));
+    begin(0, Action::of(ActionKind::Sit), Action::of(ActionKind::Accident));
     EXPECT_EQ(household_.messes.size(), std::min<size_t>(n + 1, 8));  // eight at most
     EXPECT_FLOAT_EQ(household_.messes.back().x, 300.0f);
     EXPECT_EQ(household_.litter_uses, 10u);
