@@ -65,6 +65,10 @@ void show_cat_view(CatView& view, bool show);
 // window so the sprite's anchor stands on the cat's position.
 void draw_cat(CatView& view, const PoseFrame& frame, bool facing_right, int32_t factor);
 
+// Draws the cat as a silhouette in the poses that have one, or as pixel art;
+// a change empties the frame cache and forces the next draw.
+void set_silhouette(CatView& view, bool silhouette);
+
 // After a change of look or size: the cache emptied, a new surface.
 void rebuild_cat_sprite(CatView& view, const Appearance& appearance, int32_t factor);
 

@@ -10,6 +10,9 @@
 
 #include "app/encounter/encounter.h"
 #include "app/logic/kinds.h"
+#include "app/logic/scene/scene.h"
+#include "app/scene/scene.h"
+#include "app/win32.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -27,18 +30,33 @@ void end_follow(App& app);
 // The cat catches the fish toy when it is close enough.
 void catch_toy(App& app, size_t cat_index, double now);
 
-// ---- the scene
-// Brings every prop, icon, bubble and toy window up to date; the delay its
-// animations need.
-double render_scene(App& app, double now);
-// The litter box's door stands open until open_until and the box stays drawn
-// until shown_until at the least (0 leaves that as it was).
-void show_litter_door(App& app, double open_until, double shown_until);
+// ---- what the scene reads of the parts still to come
+// The toy to draw now, with the ball's roll counter; none when no toy is in
+// play (a toy whose time is over is dropped by its part before this).
+struct ToyShown {
+  ToyKind kind = ToyKind::Feather;
+  float x = 0.0f;
+  float y = 0.0f;
+  uint32_t spin = 0;
+};
+std::optional<ToyShown> toy_to_draw(App& app, double now);
+// What is held at the pointer to be placed; that prop is not drawn where it stood.
+std::optional<HeldProp> held_prop(const App& app);
+// The procedures of the mess windows (they take clicks) and the toys; until
+// their parts land they only refuse activation.
+LRESULT CALLBACK mess_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK toy_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK ball_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // ---- the pointer: placing drags
 void begin_drag(App& app, DragKind kind, uint64_t id);
 void cancel_drag(App& app);
 void draw_drag_ghost(App& app);  // host timer 4
+// Something is held at the pointer for placing.
+bool placing(const App& app);
+// The drag began with a press on a prop: the ghost window takes the mouse
+// capture, so releasing the button places it.
+void hold_drag_capture(App& app);
 
 // ---- sounds
 void play_sound(App& app, size_t cat_index, SoundKind kind);

@@ -8,12 +8,14 @@
 #include "app/app.h"
 #include "app/breaks/breaks.h"
 #include "app/desktop.h"
+#include "app/host/events.h"
 #include "app/logic/needs_clock.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
 #include "app/seams.h"
 #include "core/art/parts.h"
 #include "core/base/convert.h"
+#include "core/silhouette/silhouette.h"
 #include "core/sim/care.h"
 
 namespace tavlin {
@@ -189,6 +191,12 @@ double step_one_cat(App& app, size_t i, double now, double idle, Point cursor,
                     const std::vector<float>& bowls) {
   CatView& view = app.views[i];
   if (view.hidden) return INFINITY;
+  const Cat& looks = app.household.cats[i];
+  bool silhouette = wants_silhouette(app.household.settings.silhouette, looks.appearance.coat);
+  if (silhouette != view.silhouette) {
+    set_silhouette(view, silhouette);
+    trace(now, looks.name + (silhouette ? " drawn as a silhouette" : " drawn as pixel art"));
+  }
   perceive(app, i, now, idle, bowls);
   set_body_factors(app, i, now);
   walk_carrier(app, i, now, cursor);
@@ -361,7 +369,8 @@ void tick(App& app) {
     need.airborne = need.airborne ||
                     (view.pet.motion.support.kind == SupportKind::Air && !view.pet.held_wall);
   }
-  if (rescan_due(need, now, app.last_rescan)) {
+  if (app.rescan_now || rescan_due(need, now, app.last_rescan)) {
+    app.rescan_now = false;
     app.last_rescan = now;
     std::vector<Platform> old = app.world.platforms;
     DesktopScan scan = scan_desktop(app.monitors);
@@ -385,6 +394,7 @@ void tick(App& app) {
         view.pet.motion.x += after->x0 - before->x0;
       }
     }
+    update_window_speeds(app, now);
   }
 
   POINT cursor{};

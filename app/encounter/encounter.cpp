@@ -1,5 +1,6 @@
 #include "app/encounter/encounter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/app.h"
@@ -33,7 +34,8 @@ class DesktopSink final : public SocialSink {
   void hide_cloud() override { hide_overlay(app_.dust); }
 
   void litter_door(double open_until, double shown_until) override {
-    show_litter_door(app_, open_until, shown_until);
+    app_.litter_open_until = open_until;
+    app_.litter_shown_until = std::max(app_.litter_shown_until, shown_until);
   }
 
   void catch_toy(size_t cat) override { tavlin::catch_toy(app_, cat, now_); }
