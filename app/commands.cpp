@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/desktop.h"
 #include "app/encounter/encounter.h"
+#include "app/logic/cat_step.h"
 #include "app/logic/commands.h"
 #include "app/logic/kinds.h"
 #include "app/logic/places.h"
@@ -189,9 +190,9 @@ void run_command(App& app, int number) {
       // The second cat is put right in front of the first, which hisses at it.
       CatView& first = app.views[0];
       Motion& second = app.views[1].pet.motion;
-      float half_width = float(app.pixel_factor) * float(first.sprite_width) * 0.35f;
+      float hw = half_width(first.sprite_width, app.pixel_factor);
       second.support = first.pet.motion.support;
-      second.x = first.pet.motion.x + 2.5f * half_width;
+      second.x = first.pet.motion.x + 2.5f * hw;
       second.y = first.pet.motion.y;
       first.mind.slots.forced = Plan::facing(PlanKind::Hiss, 2.0, true, "test_hiss");
       end_action(first, now);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/logic/cat_step.h"
 #include "app/logic/encounter/encounter.h"
 #include "app/logic/encounter/reactions.h"
 #include "app/logic/places.h"
@@ -52,14 +53,13 @@ template <class Op>
 auto with_social(App& app, double now, Op&& op) {
   DesktopSink sink(app, now);
   Social social{.household = app.household, .encounter = app.encounter, .random = app.random, .sink = sink};
-  const float f = float(app.pixel_factor);
   for (size_t i = 0; i < app.views.size(); ++i) {
     CatView& v = app.views[i];
-    const SpriteMetrics& m = v.metrics;
     social.cats.push_back(SocialCat{&app.household.cats[i], &v.pet, &v.mind, &v.icon_kind, &v.icon_until,
                                     &v.mark_kind, &v.mark_until, &v.social_target, &v.shy_until,
-                                    &v.hidden, v.drag_samples.has_value(), f * float(v.sprite_width),
-                                    f * (1.15f * m.body_length + 0.6f * m.head),
+                                    &v.hidden, v.drag_samples.has_value(),
+                                    half_width(v.sprite_width, app.pixel_factor),
+                                    eating_reach(v.metrics, app.pixel_factor),
                                     float(v.monitor.work.left), float(v.monitor.work.right)});
   }
   social.scale = app.scale;

@@ -148,7 +148,7 @@ double step_encounter(Social& social, double now) {
     e.deadline = now + kApproachSecs;
   }
   if (e.stage == EncounterStage::Approach &&
-      (now >= e.deadline || std::fabs(x_of(a) - x_of(b)) < 1.4f * 0.35f * a.body_width)) {
+      (now >= e.deadline || std::fabs(x_of(a) - x_of(b)) < 1.4f * a.half_width)) {
     e.cloud_x = (x_of(a) + x_of(b)) / 2.0f;
     e.cloud_y = a.pet->motion.y;
     for (size_t i : {*ia, *ib}) {
@@ -191,7 +191,7 @@ void end_encounter(Social& social, uint64_t a_id, uint64_t b_id, bool fight, flo
   const float s = social.scale;
 
   // Out of the cloud on either side, facing its centre.
-  const float side = 0.35f * 1.3f * a.body_width;
+  const float side = 1.3f * a.half_width;
   a.pet->motion.x = cloud_x - side;
   b.pet->motion.x = cloud_x + side;
   a.pet->facing_right = true;

@@ -139,7 +139,7 @@ TEST_F(Encounters, StagesOfAFight) {
   EXPECT_TRUE(view(0).mind.slots.forced->run);
   EXPECT_EQ(view(1).mind.slots.forced->x, 400.0f);
 
-  // Approach: still apart, then close enough (1.4 x 0.35 x 40 = 19.6 px).
+  // Approach: still apart, then close enough (1.4 x the half width of 14 = 19.6 px).
   const double t = 10.0 + g;
   step(t + 1.0);
   EXPECT_EQ(encounter_->stage, EncounterStage::Approach);
@@ -186,7 +186,7 @@ TEST_F(Encounters, StagesOfAFight) {
   EXPECT_EQ(sink_.windows.back(), (std::pair<size_t, bool>{1, true}));
   EXPECT_TRUE(view(0).pet.facing_right);
   EXPECT_FALSE(view(1).pet.facing_right);
-  // s = 0.35 x 1.3 x 40 on either side of the cloud.
+  // 1.3 x the half width on either side of the cloud.
   EXPECT_FLOAT_EQ(x(0), 499.5f - 18.2f);
   EXPECT_FLOAT_EQ(x(1), 499.5f + 18.2f);
   step(out + 4.9);

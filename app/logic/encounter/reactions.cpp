@@ -78,9 +78,8 @@ void reach_buddy(Social& social, size_t index, double now) {
     }
     befriend(me, buddy, 0.02f);
   } else if (label == "boop_sit" && kind == ActionKind::Sit) {
-    const float hw = 0.35f * me.body_width;
     if (busy(buddy) || !buddy.pet->motion.support.supported() ||
-        !(std::fabs(x_of(me) - x_of(buddy)) < 2.4f * hw)) {
+        !(std::fabs(x_of(me) - x_of(buddy)) < 2.4f * me.half_width)) {
       return;
     }
     face(me, buddy);

@@ -1,7 +1,6 @@
 #include "app/logic/encounter/social.h"
 
-#include <cmath>
-
+#include "app/logic/cat_step.h"
 #include "app/logic/places.h"
 #include "core/sim/care.h"
 
@@ -21,10 +20,7 @@ bool busy(const SocialCat& cat) {
   return held(cat) || kind == ActionKind::Jump || kind == ActionKind::Fall;
 }
 
-bool resting(const SocialCat& cat) {
-  ActionKind kind = cat.pet->action.kind;
-  return kind == ActionKind::Loaf || kind == ActionKind::Sleep;
-}
+bool resting(const SocialCat& cat) { return resting(cat.pet->action); }
 
 void force(SocialCat& cat, const Plan& plan) { cat.mind->slots.forced = plan; }
 
@@ -56,20 +52,9 @@ void befriend(SocialCat& cat, const SocialCat& other, float change) {
 }
 
 std::optional<size_t> nearest_other(const Social& social, size_t index) {
-  const Motion& self = social.cats[index].pet->motion;
-  std::optional<size_t> best;
-  float best_distance = INFINITY;
-  for (size_t k = 0; k < social.cats.size(); ++k) {
-    const SocialCat& other = social.cats[k];
-    if (k == index || other.dragged) continue;
-    float d = std::fabs(other.pet->motion.x - self.x);
-    if (!(other.pet->motion.support == self.support)) d += 400.0f * social.scale;
-    if (!best || d < best_distance) {
-      best = k;
-      best_distance = d;
-    }
-  }
-  return best;
+  std::vector<CatPlace> places;
+  for (const SocialCat& c : social.cats) places.push_back(place_of(*c.pet, *c.mind, c.dragged));
+  return nearest_cat(places, index, social.scale);
 }
 
 }  // namespace tavlin

@@ -59,7 +59,7 @@ struct SocialCat {
   double* shy_until = nullptr;    // it keeps away until then
   bool* hidden = nullptr;         // inside the dust cloud: not stepped, window hidden
   bool dragged = false;           // held by the pointer
-  float body_width = 0.0f;        // pixel factor x the base sprite's width, px
+  float half_width = 0.0f;        // half the body's width, px
   float reach = 0.0f;             // eating reach: the mouth is this far ahead
   float work_left = 0.0f;         // its monitor's work area
   float work_right = 0.0f;
@@ -138,8 +138,7 @@ void face(SocialCat& cat, const SocialCat& other);
 float friendship(const SocialCat& cat, const SocialCat& other);
 void befriend(SocialCat& cat, const SocialCat& other, float change);
 
-// The nearest other cat that is not held: the distance in x, plus 400 * scale
-// on another surface; the first on ties.
+// The nearest other cat that is not held (see nearest_cat).
 std::optional<size_t> nearest_other(const Social& social, size_t index);
 
 }  // namespace tavlin

@@ -51,7 +51,7 @@ struct FakeView {
 
 class SocialFixture : public ::testing::Test {
  public:
-  static constexpr float kBodyWidth = 40.0f;  // pixel factor x sprite width
+  static constexpr float kHalfWidth = 14.0f;  // 0.35 x a sprite 40 px wide
   static constexpr float kReach = 20.0f;
 
   // A cat of plain temper (every trait 0, so every first friendship is 0.5)
@@ -89,7 +89,7 @@ class SocialFixture : public ::testing::Test {
       FakeView& v = views_[i];
       s.cats.push_back(SocialCat{&household_.cats[i], &v.pet, &v.mind, &v.icon_kind, &v.icon_until,
                                  &v.mark_kind, &v.mark_until, &v.social_target, &v.shy_until,
-                                 &v.hidden, v.dragged, kBodyWidth, kReach, 0.0f, 1000.0f});
+                                 &v.hidden, v.dragged, kHalfWidth, kReach, 0.0f, 1000.0f});
     }
     s.scale = 1.0f;
     s.cats_hidden = cats_hidden_;
