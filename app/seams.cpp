@@ -26,7 +26,6 @@ void catch_toy(App&, size_t, double) {}
 
 std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
-void play_sound(App&, size_t, SoundKind) {}
 
 void poll_update(App&, double) {}
 
