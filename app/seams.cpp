@@ -12,8 +12,6 @@ void step_toys(App&, double, Point) {}
 
 void start_follow(App&, uint64_t, double) {}
 
-void end_follow(App&) {}
-
 bool playing(const App&) { return false; }
 
 void grab_ball(App&, float, float) {}
@@ -50,6 +48,8 @@ void open_house_window(App&) {}
 void refresh_house(App&) {}
 
 void open_options_window(App&, int) {}
+
+void refill_options_cats(App&) {}
 
 void open_rename_dialog(App&, uint64_t) {}
 
