@@ -132,6 +132,14 @@ std::optional<XRange> span_of_support(const World& world, const Support& support
 // height. The body's own motion uses this form.
 std::optional<XRange> span_under_body(const World& world, const Support& support, float x, float y);
 
+// Where a walk towards x ends: half a body's width hw inside the world's
+// sides and, for a walk that stays on its surface, 0.3 hw inside the
+// surface's ends (a surface narrower than that: its left end plus 0.3 hw).
+// Every take-off and every arrival is judged against this point, never the
+// raw x, or a cat would sit short of it and choose the same way forever.
+float walk_end_x(float x, float min_x, float max_x, const std::optional<XRange>& surface,
+                 float half_width);
+
 // Where a cat standing at x takes the wall: a side wall at x0, a curtain
 // anywhere across its width less the margin.
 float wall_foot_x(const Wall& wall, float x, float margin);

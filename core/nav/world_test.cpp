@@ -146,6 +146,28 @@ TEST(ClampTest, EmptyRangeAndNaNGiveTheLeftEnd) {
   }
 }
 
+TEST(WalkEndTest, WhereAWalkCanEnd) {
+  struct Case {
+    const char* name;
+    float x;
+    std::optional<XRange> surface;
+    float want;
+  };
+  // A world from 0 to 1000 and a body 20 px wide on each side.
+  const Case cases[] = {
+      {"inside everything", 500.0f, XRange{100.0f, 900.0f}, 500.0f},
+      {"0.3 hw inside the surface's right end", 900.0f, XRange{100.0f, 900.0f}, 894.0f},
+      {"0.3 hw inside its left end", 50.0f, XRange{100.0f, 900.0f}, 106.0f},
+      {"free to leave: only the world's side", 990.0f, std::nullopt, 980.0f},
+      {"hw from the world's side, also on the surface", -5.0f, XRange{-200.0f, 300.0f}, 20.0f},
+      {"a ledge narrower than 0.6 hw: its left end", 95.0f, XRange{90.0f, 100.0f}, 96.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FLOAT_EQ(walk_end_x(c.x, 0.0f, 1000.0f, c.surface, 20.0f), c.want);
+  }
+}
+
 TEST(WallTest, FootAndReach) {
   Wall curtain{std::nullopt, 5, 100, 120, 100, 700, false, WallKind::Curtain};
   EXPECT_EQ(wall_foot_x(curtain, 50, 4), 104);
