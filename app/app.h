@@ -10,6 +10,7 @@
 #include "app/win32.h"
 #include "app/logic/desktop_scan.h"
 #include "app/logic/household.h"
+#include "app/logic/pointer/placing.h"
 #include "app/logic/host/typing.h"
 #include "app/logic/host/window_moves.h"
 #include "app/logic/tick.h"
@@ -100,6 +101,9 @@ struct App {
   bool house_open = false;  // the house window is open: every prop shows and can be picked up
 
   // ---- the pointer: placing drags ----------------------------------------
+  std::optional<Drag> drag;  // what is held at the cursor for placing
+  bool capture = false;      // the ghost holds the mouse: the drag began with a press on a prop
+  Overlay ghost;             // "TavlinPlace", the thing held at the cursor; made at the first drag
 
   // ---- toys and follow mode ----------------------------------------------
 

@@ -14,6 +14,15 @@ void start_follow(App&, uint64_t, double) {}
 
 void end_follow(App&) {}
 
+bool playing(const App&) { return false; }
+
+void grab_ball(App&, float, float) {}
+
+void record_toy_trail(App&, float, float) {}
+
+void throw_ball(App&) {}
+
+
 double step_encounter(App&, double) { return 60.0; }
 
 bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }
@@ -23,33 +32,6 @@ void hiss_at(App&, uint64_t, uint64_t, double) {}
 void react_to_new_action(App&, size_t, double) {}
 
 std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
-
-std::optional<HeldProp> held_prop(const App&) { return std::nullopt; }
-
-namespace {
-
-LRESULT passive_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-  return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-}  // namespace
-
-LRESULT CALLBACK mess_wnd_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return passive_wnd_proc(h, m, w, l); }
-
-LRESULT CALLBACK toy_wnd_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return passive_wnd_proc(h, m, w, l); }
-
-LRESULT CALLBACK ball_wnd_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return passive_wnd_proc(h, m, w, l); }
-
-void begin_drag(App&, DragKind, uint64_t) {}
-
-void cancel_drag(App&) {}
-
-void draw_drag_ghost(App&) {}
-
-bool placing(const App&) { return false; }
-
-void hold_drag_capture(App&) {}
 
 void play_sound(App&, size_t, SoundKind) {}
 

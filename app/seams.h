@@ -12,6 +12,7 @@
 #include "app/logic/scene/scene.h"
 #include "app/scene/scene.h"
 #include "app/win32.h"
+#include "app/pointer/pointer.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -25,6 +26,14 @@ void stop_play(App& app);
 void step_toys(App& app, double now, Point cursor);
 void start_follow(App& app, uint64_t cat_id, double now);
 void end_follow(App& app);
+// A toy is out or follow mode is on: a right click on a cat puts it away.
+bool playing(const App& app);
+// The ball's handling under the pointer (its window procedure is
+// app/pointer's): a press takes hold of it and starts a new trail, moves
+// with the button down add to the trail, and the loss of the capture throws it.
+void grab_ball(App& app, float x, float y);
+void record_toy_trail(App& app, float x, float y);
+void throw_ball(App& app);
 
 // ---- encounters and reactions
 // Runs the encounter in progress; its delay, 60 s when none runs.
@@ -45,23 +54,6 @@ struct ToyShown {
   uint32_t spin = 0;
 };
 std::optional<ToyShown> toy_to_draw(App& app, double now);
-// What is held at the pointer to be placed; that prop is not drawn where it stood.
-std::optional<HeldProp> held_prop(const App& app);
-// The procedures of the mess windows (they take clicks) and the toys; until
-// their parts land they only refuse activation.
-LRESULT CALLBACK mess_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT CALLBACK toy_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT CALLBACK ball_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-
-// ---- the pointer: placing drags
-void begin_drag(App& app, DragKind kind, uint64_t id);
-void cancel_drag(App& app);
-void draw_drag_ghost(App& app);  // host timer 4
-// Something is held at the pointer for placing.
-bool placing(const App& app);
-// The drag began with a press on a prop: the ghost window takes the mouse
-// capture, so releasing the button places it.
-void hold_drag_capture(App& app);
 
 // ---- sounds
 void play_sound(App& app, size_t cat_index, SoundKind kind);

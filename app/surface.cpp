@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/logic/frames.h"
+#include "app/panels/gdi.h"
 #include "core/base/check.h"
 
 namespace tavlin {
@@ -26,6 +27,7 @@ bool Surface::create(int32_t width, int32_t height) {
   dc_ = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);
   if (!dc_) return false;
+  note_gdi_made();
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -35,6 +37,7 @@ bool Surface::create(int32_t width, int32_t height) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap_) note_gdi_made();
   if (!bitmap_ || !bits) {
     DWORD code = GetLastError();
     release();
@@ -71,8 +74,14 @@ Surface& Surface::operator=(Surface&& o) noexcept {
 
 void Surface::release() {
   if (dc_ && previous_) SelectObject(dc_, previous_);
-  if (bitmap_) DeleteObject(bitmap_);
-  if (dc_) DeleteDC(dc_);
+  if (bitmap_) {
+    DeleteObject(bitmap_);
+    note_gdi_released();
+  }
+  if (dc_) {
+    DeleteDC(dc_);
+    note_gdi_released();
+  }
   dc_ = nullptr;
   bitmap_ = nullptr;
   previous_ = nullptr;

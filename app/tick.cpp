@@ -92,13 +92,7 @@ double spread_hammocks(App& app, double since_last_scene, double now) {
   for (const HammockMove& move : spread.moves) {
     CatView& view = app.views[move.cat];
     view.pet.motion.x = move.x;
-    if (view.last_key) {
-      PoseFrame frame;
-      frame.frame = view.last_key->frame;
-      frame.pose = view.last_key->pose;
-      frame.eyes = Eyes(view.last_key->eyes);
-      draw_cat(view, frame, view.last_key->facing_right, app.pixel_factor);
-    }
+    if (view.last_key) redraw_cat(view, view.last_key->facing_right, app.pixel_factor);
   }
   return spread.delay;
 }
