@@ -101,6 +101,27 @@ void update_layered(Surface& surface, HWND window, int32_t x, int32_t y) {
   UpdateLayeredWindow(window, nullptr, &position, &size, surface.dc(), &origin, 0, &blend, ULW_ALPHA);
 }
 
+void move_layered(HWND window, int32_t x, int32_t y) {
+  // NOTE: a layered window keeps the picture of its last UpdateLayeredWindow
+  // through a plain move, under Wine too, and a move costs far less than
+  // sending the same pixels again.
+  SetWindowPos(window, nullptr, x, y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+}
+
+void send_layered(WindowSend send, Surface& surface, HWND window, int32_t x, int32_t y) {
+  switch (send) {
+    case WindowSend::Upload:
+      update_layered(surface, window, x, y);
+      break;
+    case WindowSend::Move:
+      move_layered(window, x, y);
+      break;
+    case WindowSend::Nothing:
+      break;
+  }
+}
+
 Overlay::Overlay(Overlay&& o) noexcept
     : surface(std::move(o.surface)),
       drawn(o.drawn),
@@ -143,6 +164,11 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
                   int32_t y) {
   int32_t w = factor * int32_t(sprite.width);
   int32_t h = factor * int32_t(sprite.height);
+  // No bitmap can be made for an empty picture: nothing to show.
+  if (w <= 0 || h <= 0) {
+    hide_overlay(overlay);
+    return false;
+  }
   bool redrawn = true;
   if (!overlay.surface || overlay.surface->width() != w || overlay.surface->height() != h) {
     overlay.surface.emplace(w, h);
@@ -157,10 +183,11 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
   std::pair<int32_t, int32_t> corner{x - w / 2, y - h};
   // NOTE: a layered window keeps its last picture while hidden, so showing
   // it again needs no new upload.
-  if (redrawn || overlay.placed != corner) {
-    update_layered(*overlay.surface, overlay.window, corner.first, corner.second);
-    overlay.placed = corner;
-  }
+  std::optional<PixelPoint> placed;
+  if (overlay.placed) placed = PixelPoint{overlay.placed->first, overlay.placed->second};
+  send_layered(window_send(redrawn, placed, PixelPoint{corner.first, corner.second}), *overlay.surface,
+               overlay.window, corner.first, corner.second);
+  overlay.placed = corner;
   if (overlay.shown) return false;
   show_topmost(overlay.window);
   overlay.shown = true;

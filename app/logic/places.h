@@ -45,7 +45,8 @@ std::vector<float> home_xs(const std::vector<Cat>& cats, std::span<const Monitor
 // ---- hammocks ---------------------------------------------------------------
 
 // Replaces the world's hammock platforms with one per hammock, 38 px
-// (scaled by whole pixels) wide, centred on the hammock.
+// (scaled by whole pixels) wide, centred on the hammock; a hand-edited save
+// with more than kMaxHammocks hangs only the first ones.
 void rebuild_hammock_platforms(World& world, const std::vector<Hammock>& hammocks, float scale);
 
 // ---- other cats -------------------------------------------------------------

@@ -5,6 +5,7 @@
 // the bounds. Screen pixels as floats, y growing downwards; a surface's y is
 // the line the cats stand on.
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -23,9 +24,15 @@ struct PlatformId {
 };
 
 inline constexpr uint64_t kHammockIdBase = 0xFFFFFFFF00000000ull;
+// The user can hang at most this many hammocks.
+inline constexpr size_t kMaxHammocks = 3;
 inline PlatformId hammock_id(uint32_t index) { return PlatformId{kHammockIdBase + index}; }
-// Hammocks have all top 32 bits set; the host removes and re-adds them as a group.
-inline bool is_hammock(PlatformId id) { return (id.v & kHammockIdBase) == kHammockIdBase; }
+// Hammock i has the id kHammockIdBase + i; the host removes and re-adds them
+// as a group. Only those ids are hammocks: a window handle written with its
+// sign extended also has all top 32 bits set, and its top is no hammock.
+inline bool is_hammock(PlatformId id) {
+  return id.v >= kHammockIdBase && id.v - kHammockIdBase < kMaxHammocks;
+}
 
 struct Point {
   float x = 0.0f;

@@ -128,8 +128,30 @@ TEST(SupportTest, SpanOfSupport) {
   EXPECT_EQ(to_string(Support::on(PlatformId{7})), "Platform(7)");
   EXPECT_EQ(to_string(Support::floor()), "Floor");
   EXPECT_EQ(Support::on(PlatformId{7}) == Support::on(PlatformId{8}), false);
+}
+
+// Any id with the top 32 bits set counted as a hammock, a window handle
+// written with its sign extended among them.
+TEST(SupportTest, OnlyTheHammockIdsAreHammocks) {
+  struct Case {
+    const char* name;
+    uint64_t id;
+    bool hammock;
+  };
+  const Case cases[] = {
+      {"the first hammock", kHammockIdBase, true},
+      {"the last one the user can hang", kHammockIdBase + kMaxHammocks - 1, true},
+      {"one past them", kHammockIdBase + kMaxHammocks, false},
+      {"a sign-extended window handle", 0xFFFFFFFF80012345ull, false},
+      {"all bits set", ~uint64_t(0), false},
+      {"the top bits but one", 0xFFFFFFFEull << 32, false},
+      {"an ordinary window handle", 0x000A01B4ull, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_hammock(PlatformId{c.id}), c.hammock);
+  }
   EXPECT_TRUE(is_hammock(hammock_id(2)));
-  EXPECT_FALSE(is_hammock(PlatformId{0xFFFFFFFEull << 32}));
 }
 
 TEST(WalkEndTest, WhereAWalkCanEnd) {
