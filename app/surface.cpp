@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/logic/frames.h"
+#include "app/logic/scene/refresh.h"
 #include "app/panels/gdi.h"
 #include "core/base/check.h"
 
@@ -169,25 +170,30 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
     hide_overlay(overlay);
     return false;
   }
-  bool redrawn = true;
-  if (!overlay.surface || overlay.surface->width() != w || overlay.surface->height() != h) {
-    overlay.surface.emplace(w, h);
-    blit_scaled(*overlay.surface, sprite, factor);
-  } else if (!overlay.drawn || overlay.key != key) {
-    blit_scaled(*overlay.surface, sprite, factor);
-  } else {
-    redrawn = false;
-  }
-  overlay.drawn = true;
-  overlay.key = key;
-  std::pair<int32_t, int32_t> corner{x - w / 2, y - h};
+  PixelPoint corner{x - w / 2, y - h};
+  ShownPicture shown{std::nullopt, std::nullopt, overlay.placed};
+  if (overlay.surface) shown.size = PixelPoint{overlay.surface->width(), overlay.surface->height()};
+  if (overlay.drawn) shown.key = overlay.key;
   // NOTE: a layered window keeps its last picture while hidden, so showing
   // it again needs no new upload.
-  std::optional<PixelPoint> placed;
-  if (overlay.placed) placed = PixelPoint{overlay.placed->first, overlay.placed->second};
-  send_layered(window_send(redrawn, placed, PixelPoint{corner.first, corner.second}), *overlay.surface,
-               overlay.window, corner.first, corner.second);
-  overlay.placed = corner;
+  switch (picture_refresh(shown, key, {w, h}, corner)) {
+    case Refresh::Nothing:
+      break;
+    case Refresh::Move:
+      move_layered(overlay.window, corner.x, corner.y);
+      overlay.placed = corner;
+      break;
+    case Refresh::Remake:
+      overlay.surface.emplace(w, h);
+      [[fallthrough]];
+    case Refresh::Redraw:
+      blit_scaled(*overlay.surface, sprite, factor);
+      overlay.drawn = true;
+      overlay.key = key;
+      update_layered(*overlay.surface, overlay.window, corner.x, corner.y);
+      overlay.placed = corner;
+      break;
+  }
   if (overlay.shown) return false;
   show_topmost(overlay.window);
   overlay.shown = true;

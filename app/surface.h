@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <utility>
 
 #include "app/logic/frames.h"
 #include "app/win32.h"
@@ -65,7 +64,7 @@ struct Overlay {
   bool shown = false;
   // Where the picture was last pushed to; an unchanged picture at the same
   // place is not sent again.
-  std::optional<std::pair<int32_t, int32_t>> placed;
+  std::optional<PixelPoint> placed;
 
   Overlay() = default;
   Overlay(Overlay&& other) noexcept;
