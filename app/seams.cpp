@@ -12,8 +12,6 @@ void step_toys(App&, double, Point) {}
 
 void start_follow(App&, uint64_t, double) {}
 
-void end_follow(App&) {}
-
 bool playing(const App&) { return false; }
 
 void grab_ball(App&, float, float) {}
@@ -22,14 +20,7 @@ void record_toy_trail(App&, float, float) {}
 
 void throw_ball(App&) {}
 
-
-double step_encounter(App&, double) { return 60.0; }
-
-bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }
-
-void hiss_at(App&, uint64_t, uint64_t, double) {}
-
-void react_to_new_action(App&, size_t, double) {}
+void catch_toy(App&, size_t, double) {}
 
 std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
@@ -57,6 +48,8 @@ void open_house_window(App&) {}
 void refresh_house(App&) {}
 
 void open_options_window(App&, int) {}
+
+void refill_options_cats(App&) {}
 
 void open_rename_dialog(App&, uint64_t) {}
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/breaks/breaks.h"
+#include "app/encounter/encounter.h"
 #include "app/logic/kinds.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/scene.h"
@@ -26,8 +27,9 @@ void start_play(App& app, ToyKind kind);
 void stop_play(App& app);
 // Moves the toy and lets the cats look for a laser dot that has just gone.
 void step_toys(App& app, double now, Point cursor);
+// Puts the toy away (without ending follow mode) and starts following the
+// pointer with this cat.
 void start_follow(App& app, uint64_t cat_id, double now);
-void end_follow(App& app);
 // A toy is out or follow mode is on: a right click on a cat puts it away.
 bool playing(const App& app);
 // The ball's handling under the pointer (its window procedure is
@@ -37,14 +39,8 @@ void grab_ball(App& app, float x, float y);
 void record_toy_trail(App& app, float x, float y);
 void throw_ball(App& app);
 
-// ---- encounters and reactions
-// Runs the encounter in progress; its delay, 60 s when none runs.
-double step_encounter(App& app, double now);
-// False when the encounter was refused.
-bool start_encounter(App& app, uint64_t first_id, uint64_t second_id, bool fight, double now);
-void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
-// What a cat does when it starts a new action (the per-cat step saw it change).
-void react_to_new_action(App& app, size_t index, double now);
+// The cat catches the fish toy when it is close enough.
+void catch_toy(App& app, size_t cat_index, double now);
 
 // ---- what the scene reads of the parts still to come
 // The toy to draw now, with the ball's roll counter; none when no toy is in
@@ -81,6 +77,8 @@ void open_status_window(App& app, size_t cat_index);
 void open_house_window(App& app);
 void refresh_house(App& app);
 void open_options_window(App& app, int tab);
+// The options window's cat list filled again, its first row selected.
+void refill_options_cats(App& app);
 // Opens the question dialog to rename a cat (after adoption, from the panels).
 void open_rename_dialog(App& app, uint64_t cat_id);
 // The reminder editor: a new reminder, or the one with this id.
