@@ -11,6 +11,7 @@
 #include "app/logic/desktop_scan.h"
 #include "app/logic/household.h"
 #include "app/logic/tick.h"
+#include "app/logic/update/update.h"
 #include "app/logic/breaks/bubble.h"
 #include "app/kitty.h"
 #include "core/nav/path.h"
@@ -89,6 +90,11 @@ struct App {
   // ---- the tray, the radial menu and the panels --------------------------
 
   // ---- the update ---------------------------------------------------------
+  double next_update_check = 60.0;                // seconds since start
+  std::optional<UpdateReceiver> update_receiver;  // while a worker may still answer
+  bool manual_check = false;                      // the running check was asked for
+  std::optional<UpdateInfo> update_offer;         // the last newer version offered
+  bool download_wanted = false;                   // accepted while a check still ran
 
   ~App();
 };

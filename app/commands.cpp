@@ -9,6 +9,7 @@
 #include "app/logic/kinds.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
+#include "app/seams.h"
 #include "core/sim/care.h"
 #include "core/text/text.h"
 
@@ -165,6 +166,7 @@ void run_command(App& app, int number) {
       set_autostart(settings.autostart);
       break;
     case kWater: water(app, now); break;
+    case kCheckUpdate: start_update_check(app, true); break;
     case kTakeDownHammocks:
       for (CatView& view : app.views) {
         if (view.pet.motion.support.kind == SupportKind::Platform &&

@@ -32,16 +32,6 @@ void draw_drag_ghost(App&) {}
 
 void play_sound(App&, size_t, SoundKind) {}
 
-void poll_update(App&, double) {}
-
-void start_update_check(App&, bool) {}
-
-void set_next_update_check(App&, double) {}
-
-void start_update_download(App&) {}
-
-UpdateOfferText update_offer_text(const App&) { return {}; }
-
 void refresh_tray(App&) {}
 
 void add_tray_icon_again(App&) {}
