@@ -14,6 +14,15 @@ void start_follow(App&, uint64_t, double) {}
 
 void end_follow(App&) {}
 
+bool playing(const App&) { return false; }
+
+void grab_ball(App&, float, float) {}
+
+void record_toy_trail(App&, float, float) {}
+
+void throw_ball(App&) {}
+
+
 double step_encounter(App&, double) { return 60.0; }
 
 bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }
@@ -22,13 +31,7 @@ void hiss_at(App&, uint64_t, uint64_t, double) {}
 
 void react_to_new_action(App&, size_t, double) {}
 
-double render_scene(App&, double) { return 60.0; }
-
-void begin_drag(App&, DragKind, uint64_t) {}
-
-void cancel_drag(App&) {}
-
-void draw_drag_ghost(App&) {}
+std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
 void play_sound(App&, size_t, SoundKind) {}
 

@@ -1,0 +1,36 @@
+#pragma once
+// What every panel window does the same way: it opens on the display nearest
+// the pointer, scales its 96-DPI layout by that display's DPI, opens centred
+// in its work area, and writes in the interface font.
+
+#include <cstdint>
+
+#include "app/logic/desktop_scan.h"
+#include "app/logic/panels/layout.h"
+#include "app/panels/gdi.h"
+#include "app/win32.h"
+
+namespace tavlin {
+
+// The display nearest the pointer, with its effective DPI.
+Monitor cursor_monitor();
+
+// The screen box of a window whose client area is client_width x
+// client_height at 96 DPI, scaled to the monitor's DPI, framed with the
+// styles (no menu) and centred in the monitor's work area.
+PanelBox panel_box(const Monitor& monitor, int32_t client_width, int32_t client_height, DWORD style,
+                   DWORD ex_style);
+
+// The installed face the interface writes in: "Segoe UI", or the face that
+// stands in for it (Tahoma under Wine). Looked up once.
+const wchar_t* ui_face();
+
+// The interface font at a text height in device pixels.
+UniqueFont ui_font_px(int32_t pixel_height, int weight = FW_NORMAL);
+// The interface font of the dialogs, 12 pixels at 96 DPI, scaled to dpi.
+UniqueFont ui_font(uint32_t dpi, int weight = FW_NORMAL);
+
+// Gives the font to the window and to every child it has.
+void set_font_everywhere(HWND window, HFONT font);
+
+}  // namespace tavlin
