@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "app/breaks/breaks.h"
 #include "app/logic/kinds.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/scene.h"
+#include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
 #include "app/update/updater.h"
@@ -56,8 +58,6 @@ struct ToyShown {
 };
 std::optional<ToyShown> toy_to_draw(App& app, double now);
 
-// ---- sounds
-void play_sound(App& app, size_t cat_index, SoundKind kind);
 
 // ---- the tray, the radial menu and the panels
 void refresh_tray(App& app);
