@@ -205,3 +205,21 @@ case_unsigned_updates_are_refused() {
   quit_tavlin
   stop_update_server
 }
+
+case_build_without_a_key_refuses_every_update() {
+  update_builds
+  start_update_server 200
+  mkdir -p "$dir/app"
+  cp "$exe" "$dir/app/tavlin.exe"
+  cp "$build_b" "$dir/www/tavlin-next.exe"
+  latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.2)"
+  probe set-cursor 960 1000
+  start_installed
+  wait_host
+  accept_offer
+  wait_message "not signed by Tavlin"
+  cmp -s "$dir/app/tavlin.exe" "$exe" || fail "the program was changed"
+  [ ! -e "$dir/app/tavlin.exe.new" ] || fail "a download was written"
+  quit_tavlin
+  stop_update_server
+}
