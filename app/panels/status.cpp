@@ -184,7 +184,7 @@ void close_status(App& app) {
   }
 }
 
-void reopen_status(App& app) {
+void rebuild_status_window(App& app) {
   if (!app.status.open) return;
   size_t selected = app.status.selected;
   close_status(app);

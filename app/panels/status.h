@@ -36,7 +36,7 @@ void open_status_window(App& app, size_t cat_index);
 void refresh_status_card(App& app);
 void close_status(App& app);
 // The window built again (a new language): it comes back on the same tab.
-void reopen_status(App& app);
+void rebuild_status_window(App& app);
 
 LRESULT CALLBACK status_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
