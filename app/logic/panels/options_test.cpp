@@ -26,6 +26,28 @@ Cat cat(std::string name, std::string breed_id, Stage stage) {
   return c;
 }
 
+Notice notice(uint64_t id, std::string text, int64_t at, Repeat repeat = {},
+              std::optional<int64_t> snoozed = std::nullopt) {
+  Notice n;
+  n.id = id;
+  n.text = std::move(text);
+  n.at = at;
+  n.repeat = repeat;
+  n.snoozed = snoozed;
+  return n;
+}
+
+NoticeDraft draft(std::string text, std::optional<LocalTime> at, uint32_t in_row, uint32_t repeat_row,
+                  std::optional<uint64_t> id = std::nullopt) {
+  NoticeDraft d;
+  d.text = std::move(text);
+  d.at = at;
+  d.in_row = in_row;
+  d.repeat_row = repeat_row;
+  d.id = id;
+  return d;
+}
+
 const std::vector<Breed> kBreeds = {breed("tabby", "Tabby", ""), breed("piru", "Piru", "Piru", "Piru"),
                                     breed("black", "Black", "Schwarz")};
 
@@ -66,7 +88,7 @@ TEST(OptionsModel, BuiltFromTheHousehold) {
   settings.breaks.eyes = {true, 45};
   settings.breaks.stretch = {false, 7};
   std::vector<Cat> cats = {cat("Mia", "tabby", Stage::Adult)};
-  std::vector<Notice> notices = {{3, "Tea", 1000, {}, {}}};
+  std::vector<Notice> notices = {notice(3, "Tea", 1000)};
   OptionsInput in{Lang::En, &settings, &cats, &kBreeds, &notices, 0, 0, false, "0.4.1"};
   OptionsModel m = options_model(in);
   EXPECT_EQ(m.language, 4u);
@@ -124,12 +146,12 @@ TEST(OptionsReminders, LinesAndRepeatLabels) {
     std::string want;
   };
   const Case cases[] = {
-      {"today", {1, "Tea", now - 12 * 3600 + 9 * 3600 + 300, {}, {}}, today + " 9:05   Tea"},
-      {"tomorrow, daily", {1, "Run", now + 6 * 3600 + 86400, {RepeatKind::Daily}, {}},
+      {"today", notice(1, "Tea", now - 12 * 3600 + 9 * 3600 + 300), today + " 9:05   Tea"},
+      {"tomorrow, daily", notice(1, "Run", now + 6 * 3600 + 86400, {RepeatKind::Daily}),
        tomorrow + " 18:00   Run · " + std::string(tr(Lang::En, "repeat.daily"))},
-      {"three days ahead", {1, "X", now + 3 * 86400, {}, {}}, "7/3 12:00   X"},
-      {"overdue from yesterday", {1, "Y", now - 86400, {}, {}}, today + " 12:00   Y"},
-      {"snoozed shows its planned time", {1, "Z", now + 60, {}, now + 7200}, today + " 12:01   Z"},
+      {"three days ahead", notice(1, "X", now + 3 * 86400), "7/3 12:00   X"},
+      {"overdue from yesterday", notice(1, "Y", now - 86400), today + " 12:00   Y"},
+      {"snoozed shows its planned time", notice(1, "Z", now + 60, {}, now + 7200), today + " 12:01   Z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,16 +205,16 @@ TEST(ReminderEditor, DraftsAndUpsert) {
     uint64_t id;
   };
   const Case cases[] = {
-      {"in 10 minutes", {"Tea", std::nullopt, 1, 0, std::nullopt}, now + 600, 7},
-      {"in past the last choice reads as 180", {"Tea", std::nullopt, 40, 0, std::nullopt}, now + 180 * 60, 7},
-      {"daily at a past moment moves to the next day", {"Walk", past, 0, 1, std::nullopt},
+      {"in 10 minutes", draft("Tea", std::nullopt, 1, 0), now + 600, 7},
+      {"in past the last choice reads as 180", draft("Tea", std::nullopt, 40, 0), now + 180 * 60, 7},
+      {"daily at a past moment moves to the next day", draft("Walk", past, 0, 1),
        day + 86400 + 9 * 3600, 7},
-      {"one time in the past fires tomorrow at its hour", {"Once", past, 0, 0, std::nullopt},
+      {"one time in the past fires tomorrow at its hour", draft("Once", past, 0, 0),
        day + 86400 + 9 * 3600, 7},
-      {"weekends from a Monday: Saturday", {"Rest", monday, 0, 3, std::nullopt},
+      {"weekends from a Monday: Saturday", draft("Rest", monday, 0, 3),
        days_from_civil(2024, 3, 16) * 86400 + 9 * 3600, 7},
-      {"blank text is refused", {"   ", std::nullopt, 1, 0, std::nullopt}, std::nullopt, 0},
-      {"an edit keeps its id", {" Tea ", std::nullopt, 0, 0, uint64_t(42)}, now + 300, 42},
+      {"blank text is refused", draft("   ", std::nullopt, 1, 0), std::nullopt, 0},
+      {"an edit keeps its id", draft(" Tea ", std::nullopt, 0, 0, 42), now + 300, 42},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,13 +226,13 @@ TEST(ReminderEditor, DraftsAndUpsert) {
     EXPECT_EQ(got->text, clean_text(c.draft.text, kNoticeMaxUnits));
   }
 
-  std::vector<Notice> notices = {{5, "a", 100, {}, {}}, {42, "old", 200, {}, 50}, {9, "c", 300, {}, {}}};
-  upsert_notice(notices, {42, "new", 400, {RepeatKind::Daily}, {}});
+  std::vector<Notice> notices = {notice(5, "a", 100), notice(42, "old", 200, {}, 50), notice(9, "c", 300)};
+  upsert_notice(notices, notice(42, "new", 400, {RepeatKind::Daily}));
   ASSERT_EQ(notices.size(), 3u);
   EXPECT_EQ(notices[2].id, 42u);
   EXPECT_EQ(notices[2].text, "new");
   EXPECT_FALSE(notices[2].snoozed) << "an edit clears the snooze";
-  upsert_notice(notices, {11, "first", 10, {}, {}});
+  upsert_notice(notices, notice(11, "first", 10));
   EXPECT_EQ(notices[0].id, 11u);
 
   EXPECT_EQ(next_full_hour(day + 14 * 3600, 0), day + 15 * 3600);
