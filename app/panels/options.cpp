@@ -8,7 +8,7 @@
 
 #include "app/host/events.h"
 #include "app/logic/commands.h"
-#include "app/logic/startup.h"
+#include "app/build_settings.h"
 #include "app/panels/panel.h"
 #include "app/platform.h"
 #include "app/seams.h"
@@ -122,7 +122,7 @@ OptionsModel model_of(const App& app) {
   in.now = int64_t(unix_now());
   in.offset = utc_offset_secs();
   in.dev = env_set("TAVLIN_DEV");
-  in.version = kVersion;
+  in.version = program_version();
   return options_model(in);
 }
 
