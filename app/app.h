@@ -15,6 +15,7 @@
 #include "app/logic/host/window_moves.h"
 #include "app/logic/tick.h"
 #include "app/logic/breaks/bubble.h"
+#include "app/logic/sound/sound.h"
 #include "app/kitty.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/note.h"
@@ -112,6 +113,7 @@ struct App {
   // ---- breaks, reminders and sounds --------------------------------------
   std::optional<Bubble> bubble;  // the speech bubble waiting for an answer
   bool bubble_hover = false;     // the pointer is over the bubble
+  SoundState sound;              // the sound now playing
 
   // ---- the tray, the radial menu and the panels --------------------------
 

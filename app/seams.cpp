@@ -33,7 +33,6 @@ void react_to_new_action(App&, size_t, double) {}
 
 std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
-void play_sound(App&, size_t, SoundKind) {}
 
 void poll_update(App&, double) {}
 

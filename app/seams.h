@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "app/breaks/breaks.h"
 #include "app/logic/kinds.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/scene.h"
+#include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
 #include "core/nav/world.h"
@@ -54,9 +56,6 @@ struct ToyShown {
   uint32_t spin = 0;
 };
 std::optional<ToyShown> toy_to_draw(App& app, double now);
-
-// ---- sounds
-void play_sound(App& app, size_t cat_index, SoundKind kind);
 
 // ---- the update
 // Handles the update worker's answer, or starts the scheduled check.

@@ -229,5 +229,16 @@ int wmain(int argc, wchar_t** argv) {
     }
     return 0;
   }
+  if (cmd == L"touch-input") {
+    // A pointer nudge there and back: the system counts the user as active.
+    INPUT moves[2]{};
+    for (INPUT& m : moves) {
+      m.type = INPUT_MOUSE;
+      m.mi.dwFlags = MOUSEEVENTF_MOVE;
+    }
+    moves[0].mi.dx = 1;
+    moves[1].mi.dx = -1;
+    return SendInput(2, moves, sizeof(INPUT)) == 2 ? 0 : 1;
+  }
   return 2;
 }
