@@ -26,8 +26,9 @@ void start_play(App& app, ToyKind kind);
 void stop_play(App& app);
 // Moves the toy and lets the cats look for a laser dot that has just gone.
 void step_toys(App& app, double now, Point cursor);
+// Puts the toy away (without ending follow mode) and starts following the
+// pointer with this cat.
 void start_follow(App& app, uint64_t cat_id, double now);
-void end_follow(App& app);
 // A toy is out or follow mode is on: a right click on a cat puts it away.
 bool playing(const App& app);
 // The ball's handling under the pointer (its window procedure is
@@ -81,6 +82,8 @@ void open_status_window(App& app, size_t cat_index);
 void open_house_window(App& app);
 void refresh_house(App& app);
 void open_options_window(App& app, int tab);
+// The options window's cat list filled again, its first row selected.
+void refill_options_cats(App& app);
 // Opens the question dialog to rename a cat (after adoption, from the panels).
 void open_rename_dialog(App& app, uint64_t cat_id);
 // The reminder editor: a new reminder, or the one with this id.
