@@ -131,3 +131,40 @@ case_clicked_mess_is_cleaned() {
   [ "$(probe windows | grep -c TavlinMess)" -eq 1 ] || fail "the cleaned mess is still shown: $(probe windows)"
   quit_tavlin
 }
+
+# "Place the water bowl" carries the bowl at the pointer; a click puts it down
+# there, and it stays there after a restart.
+case_water_bowl_is_placed_where_clicked() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  xdotool mousemove 600 700
+  probe post-command 78 || fail "could not post the placing command"
+  local ghost=""
+  for _ in $(seq 50); do
+    ghost=$(probe windows | tr -d '\r' | awk '$1 == "TavlinPlace" { print $2, $3, $4, $5 }')
+    [ -n "$ghost" ] && break
+    sleep 0.1
+  done
+  [ -n "$ghost" ] || fail "no water bowl at the pointer: $(probe windows)"
+  # The picture follows the pointer.
+  xdotool mousemove 650 700
+  sleep 0.3
+  ghost=$(probe windows | tr -d '\r' | awk '$1 == "TavlinPlace" { print $2, $3, $4, $5 }')
+  local gx gy gw gh
+  read -r gx gy gw gh <<< "$ghost"
+  [ $((gx + gw / 2)) -eq 650 ] || fail "the bowl does not follow the pointer: $ghost"
+  xdotool click 1
+  for _ in $(seq 50); do
+    grep -q '^  "water_x": 650' "$dir/data/save.json" && break
+    sleep 0.1
+  done
+  grep -q '^  "water_x": 650' "$dir/data/save.json" ||
+    fail "the water bowl was not saved where it was dropped: $(grep '"water_x"' "$dir/data/save.json")"
+  [ -z "$(probe windows | grep TavlinPlace)" ] || fail "the picture stayed at the pointer"
+  quit_tavlin
+  start_tavlin
+  wait_host
+  quit_tavlin
+  grep -q '^  "water_x": 650' "$dir/data/save.json" || fail "the water bowl moved after a restart"
+}
