@@ -9,6 +9,7 @@
 #include "app/logic/slot.h"
 #include "app/win32.h"
 #include "app/logic/desktop_scan.h"
+#include "app/logic/encounter/social.h"
 #include "app/logic/household.h"
 #include "app/logic/pointer/placing.h"
 #include "app/logic/host/typing.h"
@@ -113,6 +114,8 @@ struct App {
   uint64_t follow_cat = 0;  // the followed cat's id
 
   // ---- encounters ---------------------------------------------------------
+  std::optional<Encounter> encounter;  // the greeting or fight in progress
+  Overlay dust;                        // its cloud; made when first shown
 
   // ---- breaks, reminders and sounds --------------------------------------
   std::optional<Bubble> bubble;  // the speech bubble waiting for an answer

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/breaks/breaks.h"
+#include "app/encounter/encounter.h"
 #include "app/logic/kinds.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/scene.h"
@@ -38,14 +39,8 @@ void grab_ball(App& app, float x, float y);
 void record_toy_trail(App& app, float x, float y);
 void throw_ball(App& app);
 
-// ---- encounters and reactions
-// Runs the encounter in progress; its delay, 60 s when none runs.
-double step_encounter(App& app, double now);
-// False when the encounter was refused.
-bool start_encounter(App& app, uint64_t first_id, uint64_t second_id, bool fight, double now);
-void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
-// What a cat does when it starts a new action (the per-cat step saw it change).
-void react_to_new_action(App& app, size_t index, double now);
+// The cat catches the fish toy when it is close enough.
+void catch_toy(App& app, size_t cat_index, double now);
 
 // ---- what the scene reads of the parts still to come
 // The toy to draw now, with the ball's roll counter; none when no toy is in
