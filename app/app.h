@@ -16,6 +16,7 @@
 #include "app/logic/host/window_moves.h"
 #include "app/logic/places.h"
 #include "app/logic/tick.h"
+#include "app/logic/update/update.h"
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
 #include "app/kitty.h"
@@ -125,6 +126,11 @@ struct App {
   // ---- the tray, the radial menu and the panels --------------------------
 
   // ---- the update ---------------------------------------------------------
+  double next_update_check = 60.0;                // seconds since start
+  std::optional<UpdateReceiver> update_receiver;  // while a worker may still answer
+  bool manual_check = false;                      // the running check was asked for
+  std::optional<UpdateInfo> update_offer;         // the last newer version offered
+  bool download_wanted = false;                   // accepted while a check still ran
 
   ~App();
 };

@@ -25,16 +25,6 @@ void catch_toy(App&, size_t, double) {}
 std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
 
-void poll_update(App&, double) {}
-
-void start_update_check(App&, bool) {}
-
-void set_next_update_check(App&, double) {}
-
-void start_update_download(App&) {}
-
-UpdateOfferText update_offer_text(const App&) { return {}; }
-
 void refresh_tray(App&) {}
 
 void add_tray_icon_again(App&) {}

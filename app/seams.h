@@ -16,6 +16,7 @@
 #include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
+#include "app/update/updater.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -53,21 +54,6 @@ struct ToyShown {
 };
 std::optional<ToyShown> toy_to_draw(App& app, double now);
 
-// ---- the update
-// Handles the update worker's answer, or starts the scheduled check.
-void poll_update(App& app, double now);
-void start_update_check(App& app, bool manual);
-// The update bubble put off: the next automatic check at this time.
-void set_next_update_check(App& app, double at);
-// The update bubble accepted: the download starts with the offer held, when
-// no update worker is running.
-void start_update_download(App& app);
-// The offered version and its notes, both empty when no offer is held.
-struct UpdateOfferText {
-  std::string version;
-  std::string notes;
-};
-UpdateOfferText update_offer_text(const App& app);
 
 // ---- the tray, the radial menu and the panels
 void refresh_tray(App& app);
