@@ -88,6 +88,10 @@ void pick_up(App& app, size_t i, HWND hwnd, POINT at) {
   view.drag_samples.emplace();
   carry(app, i, float(at.x), float(at.y), now);
   SetCapture(hwnd);
+  char line[96];
+  std::snprintf(line, sizeof line, " picked up at x=%ld y=%ld%s", long(at.x), long(at.y),
+                GetCapture() == hwnd ? "" : " without the capture");
+  trace(now, cat.name + line);
 }
 
 // The release: the cat leaves the pointer with the speed of its last tenth
