@@ -20,6 +20,7 @@
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
 #include "app/kitty.h"
+#include "app/panels/options.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/note.h"
 #include "app/panels/house.h"
@@ -126,8 +127,10 @@ struct App {
   SoundState sound;              // the sound now playing
 
   // ---- the tray, the radial menu and the panels --------------------------
-  StatusWindow status;  // the cat's card
-  HouseWindow house;    // the hammocks and the scratching post
+  OptionsWindow options;  // "TavlinOptions"
+  AskWindow ask;          // "TavlinAsk": a cat's name or a reminder
+  StatusWindow status;    // the cat's card
+  HouseWindow house;      // the hammocks and the scratching post
 
   // ---- the update ---------------------------------------------------------
   double next_update_check = 60.0;                // seconds since start

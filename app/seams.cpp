@@ -33,16 +33,4 @@ void open_radial_menu(App&, uint64_t) {}
 
 void hide_radial_menu(App&) {}
 
-void open_options_window(App&, int) {}
-
-void refill_options_cats(App&) {}
-
-void open_rename_dialog(App&, uint64_t) {}
-
-void open_reminder_editor(App&, std::optional<uint64_t>) {}
-
-void refresh_reminder_list(App&) {}
-
-void rebuild_panels(App&) {}
-
 }  // namespace tavlin

@@ -17,6 +17,7 @@
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
 #include "app/panels/house.h"
+#include "app/panels/options.h"
 #include "app/panels/status.h"
 #include "app/update/updater.h"
 #include "core/nav/world.h"
@@ -63,16 +64,5 @@ void add_tray_icon_again(App& app);  // the shell restarted ("TaskbarCreated")
 void open_radial_menu(App& app, uint64_t cat_id);
 // The radial menu goes away when a panel opens over it.
 void hide_radial_menu(App& app);
-void open_options_window(App& app, int tab);
-// The options window's cat list filled again, its first row selected.
-void refill_options_cats(App& app);
-// Opens the question dialog to rename a cat (after adoption, from the panels).
-void open_rename_dialog(App& app, uint64_t cat_id);
-// The reminder editor: a new reminder, or the one with this id.
-void open_reminder_editor(App& app, std::optional<uint64_t> notice_id);
-// Sorts the reminders and fills the options window's list again.
-void refresh_reminder_list(App& app);
-// After a language change: the open panels are built again in the new language.
-void rebuild_panels(App& app);
 
 }  // namespace tavlin

@@ -70,7 +70,7 @@ case_status_window_switches_cat_and_gives_a_treat() {
   case "$title" in "$second "*) ;; *) fail "the window shows '$title', not $second" ;; esac
   [ "$(probe windows | grep -c '^TavlinStatus ')" -eq 1 ] || fail "a second status window opened"
   import -window root "$dir/status.png"
-  probe click-control TavlinStatus 101 || fail "no treat button"
+  probe control TavlinStatus 101 click || fail "no treat button"
   local shown=""
   wait_trace "$second shows icon 2\$" && shown=1
   [ -n "$shown" ] || fail "the treat button did not show the heart over $second"
