@@ -14,6 +14,7 @@
 #include "app/logic/host/typing.h"
 #include "app/logic/host/window_moves.h"
 #include "app/logic/tick.h"
+#include "app/logic/toys/toys.h"
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
 #include "app/kitty.h"
@@ -107,6 +108,9 @@ struct App {
   Overlay ghost;             // "TavlinPlace", the thing held at the cursor; made at the first drag
 
   // ---- toys and follow mode ----------------------------------------------
+  std::optional<Toy> toy;                 // the one toy out
+  std::optional<Point> laser_last_seen;   // the laser dot in the last tick it was out
+  FollowState follow;                     // the cat that follows the pointer
 
   // ---- encounters ---------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "app/logic/kinds.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
+#include "app/toys/toys.h"
 #include "core/sim/care.h"
 #include "core/text/text.h"
 
@@ -124,8 +125,11 @@ void per_cat(App& app, size_t index, int action, double now) {
         }
       }
       break;
+    case CatAction::Follow:
+      start_follow(app, cat.id, now);
+      break;
     default:
-      return;  // the status window, the bed and follow mode come with their panels
+      return;  // the status window and the bed come with their panels
   }
   save_now(app);
   tick(app);
@@ -167,6 +171,13 @@ void run_command(App& app, int number) {
       set_autostart(settings.autostart);
       break;
     case kWater: water(app, now); break;
+    case kPlayFeather: start_play(app, ToyKind::Feather); break;
+    case kPlayLaser: start_play(app, ToyKind::Laser); break;
+    case kPlayBall: start_play(app, ToyKind::Ball); break;
+    case kPlayFish: start_play(app, ToyKind::Fish); break;
+    case kStopPlay:
+      stop_play(app);
+      break;
     case kTakeDownHammocks:
       for (CatView& view : app.views) {
         if (view.pet.motion.support.kind == SupportKind::Platform &&

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/logic/cat_step.h"
 #include "app/logic/desktop_scan.h"
 #include "app/logic/frames.h"
 #include "app/logic/kinds.h"
@@ -45,6 +46,7 @@ struct CatView {
   std::optional<std::vector<PointerSample>> drag_samples;  // while held
   Petting petting;
   std::optional<uint64_t> social_target;
+  std::optional<LostToy> lost_toy;  // where a laser dot it chased went away
   double shy_until = 0.0;
   bool hidden = false;         // hidden inside a fight cloud
   Action seen_action = Action::of(ActionKind::Fall);

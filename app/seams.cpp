@@ -4,25 +4,6 @@
 
 namespace tavlin {
 
-void start_play(App&, ToyKind) {}
-
-void stop_play(App&) {}
-
-void step_toys(App&, double, Point) {}
-
-void start_follow(App&, uint64_t, double) {}
-
-void end_follow(App&) {}
-
-bool playing(const App&) { return false; }
-
-void grab_ball(App&, float, float) {}
-
-void record_toy_trail(App&, float, float) {}
-
-void throw_ball(App&) {}
-
-
 double step_encounter(App&, double) { return 60.0; }
 
 bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }
@@ -30,9 +11,6 @@ bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }
 void hiss_at(App&, uint64_t, uint64_t, double) {}
 
 void react_to_new_action(App&, size_t, double) {}
-
-std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
-
 
 void poll_update(App&, double) {}
 

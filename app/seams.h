@@ -15,27 +15,12 @@
 #include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
+#include "app/toys/toys.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
 
 struct App;
-
-// ---- toys and follow mode
-void start_play(App& app, ToyKind kind);
-void stop_play(App& app);
-// Moves the toy and lets the cats look for a laser dot that has just gone.
-void step_toys(App& app, double now, Point cursor);
-void start_follow(App& app, uint64_t cat_id, double now);
-void end_follow(App& app);
-// A toy is out or follow mode is on: a right click on a cat puts it away.
-bool playing(const App& app);
-// The ball's handling under the pointer (its window procedure is
-// app/pointer's): a press takes hold of it and starts a new trail, moves
-// with the button down add to the trail, and the loss of the capture throws it.
-void grab_ball(App& app, float x, float y);
-void record_toy_trail(App& app, float x, float y);
-void throw_ball(App& app);
 
 // ---- encounters and reactions
 // Runs the encounter in progress; its delay, 60 s when none runs.
@@ -45,17 +30,6 @@ bool start_encounter(App& app, uint64_t first_id, uint64_t second_id, bool fight
 void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
 // What a cat does when it starts a new action (the per-cat step saw it change).
 void react_to_new_action(App& app, size_t index, double now);
-
-// ---- what the scene reads of the parts still to come
-// The toy to draw now, with the ball's roll counter; none when no toy is in
-// play (a toy whose time is over is dropped by its part before this).
-struct ToyShown {
-  ToyKind kind = ToyKind::Feather;
-  float x = 0.0f;
-  float y = 0.0f;
-  uint32_t spin = 0;
-};
-std::optional<ToyShown> toy_to_draw(App& app, double now);
 
 // ---- the update
 // Handles the update worker's answer, or starts the scheduled check.
