@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/logic/cat_step.h"
 #include "app/logic/desktop_scan.h"
 #include "app/logic/frames.h"
 #include "app/logic/kinds.h"
 #include "app/logic/pointer/petting.h"
 #include "app/logic/pointer/throw.h"
+#include "app/logic/toys/lost_toy.h"
 #include "app/surface.h"
 #include "core/mind/mind.h"
 #include "core/pet/pet.h"

@@ -14,6 +14,7 @@
 #include "app/logic/places.h"
 #include "app/platform.h"
 #include "app/seams.h"
+#include "app/toys/toy_seen.h"
 #include "core/base/convert.h"
 #include "core/silhouette/silhouette.h"
 #include "core/sim/care.h"

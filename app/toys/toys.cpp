@@ -2,6 +2,7 @@
 // step of the tick, the ball under the pointer and the following cat.
 
 #include "app/toys/toys.h"
+#include "app/toys/toy_seen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,7 +290,7 @@ void follow_cat(App& app, size_t i, double now, Point cursor) {
   }
 }
 
-double follow_delay(const App& app) { return app.follow.mode == FollowMode::Off ? INFINITY : 0.1; }
+double follow_delay(const App& app) { return app.follow.mode == FollowMode::Off ? double(INFINITY) : 0.1; }
 
 bool playing(const App& app) { return app.toy || app.follow.mode != FollowMode::Off; }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/logic/cat_step.h"
 #include "app/logic/kinds.h"
 #include "core/nav/world.h"
 
@@ -21,8 +20,6 @@ void start_play(App& app, ToyKind kind);
 void stop_play(App& app);
 // Moves the toy and lets the cats look for a laser dot that has just gone.
 void step_toys(App& app, double now, Point cursor);
-// The toy as the cats see it; none when no toy is out.
-std::optional<ToySeen> toy_seen(const App& app);
 // A cat at the fish after its step takes it.
 void catch_toy(App& app, size_t cat_index, double now);
 
