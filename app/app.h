@@ -9,12 +9,15 @@
 #include "app/logic/slot.h"
 #include "app/win32.h"
 #include "app/logic/desktop_scan.h"
+#include "app/logic/encounter/social.h"
 #include "app/logic/household.h"
 #include "app/logic/pointer/placing.h"
 #include "app/logic/host/typing.h"
 #include "app/logic/host/window_moves.h"
+#include "app/logic/places.h"
 #include "app/logic/tick.h"
 #include "app/logic/toys/toys.h"
+#include "app/logic/update/update.h"
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
 #include "app/kitty.h"
@@ -108,11 +111,15 @@ struct App {
   Overlay ghost;             // "TavlinPlace", the thing held at the cursor; made at the first drag
 
   // ---- toys and follow mode ----------------------------------------------
-  std::optional<Toy> toy;                 // the one toy out
-  std::optional<Point> laser_last_seen;   // the laser dot in the last tick it was out
-  FollowState follow;                     // the cat that follows the pointer
+  std::optional<Toy> toy;                // the one toy out
+  std::optional<Point> laser_last_seen;  // the laser dot in the last tick it was out
+  FollowMode follow_mode = FollowMode::Off;
+  uint64_t follow_cat = 0;  // the followed cat's id
+  FollowTrack follow;       // its end time and the pointer's last move
 
   // ---- encounters ---------------------------------------------------------
+  std::optional<Encounter> encounter;  // the greeting or fight in progress
+  Overlay dust;                        // its cloud; made when first shown
 
   // ---- breaks, reminders and sounds --------------------------------------
   std::optional<Bubble> bubble;  // the speech bubble waiting for an answer
@@ -122,6 +129,11 @@ struct App {
   // ---- the tray, the radial menu and the panels --------------------------
 
   // ---- the update ---------------------------------------------------------
+  double next_update_check = 60.0;                // seconds since start
+  std::optional<UpdateReceiver> update_receiver;  // while a worker may still answer
+  bool manual_check = false;                      // the running check was asked for
+  std::optional<UpdateInfo> update_offer;         // the last newer version offered
+  bool download_wanted = false;                   // accepted while a check still ran
 
   ~App();
 };
@@ -145,6 +157,10 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // What the program does for a numeric command.
 // The numbers are named in app/logic/commands.h.
 void run_command(App& app, int number);
+// The options window's rehome, once the user said yes. It names the cat by
+// id, as the list may change while the question is open; when that cat is
+// gone by then, nothing is rehomed.
+void rehome_selected_cat(uint64_t cat_id);
 // The self-scheduling tick: everything that runs by time.
 void tick(App& app);
 void save_now(App& app);
@@ -162,6 +178,9 @@ void update_needs(App& app, double now);
 
 // The cat's current look at the program's scale.
 Appearance body_metrics(const App& app, const Cat& cat);
+// A new cat of a breed (none: a random one) at a start stage, then the
+// rename dialog for it; a refusal becomes the pending message.
+void adopt(App& app, std::optional<size_t> breed_index, Stage start);
 // Appends a cat with its window, on the monitor under the cursor.
 void add_cat(App& app, Cat cat);
 void remove_cat(App& app, size_t index);
@@ -175,5 +194,25 @@ Cat* cat_of(App& app, uint64_t id);
 void apply_sim_events(App& app, uint64_t cat_id, const std::vector<SimEvent>& events);
 // Ends a cat's current action now, when it stands on a surface and is not held.
 void end_action(CatView& view, double now);
+// The cat's breed has a fixed name.
+bool is_own_cat(const App& app, size_t index);
+
+// Places measured on the monitors, or on the first cat's when none is known.
+std::span<const Monitor> place_monitors(const App& app);
+float work_fraction_x(const App& app, float fraction);
+float home_x(const App& app, size_t index);
+float litter_box_x(const App& app);
+
+// Every cat's place as the others see it, in cat order.
+std::vector<CatPlace> cat_places(const App& app);
+std::optional<size_t> nearest_cat(const App& app, size_t index);
+std::vector<PlatformId> platform_windows(const std::vector<CatView>& views);
+std::optional<size_t> cat_near_point(size_t start, int32_t factor, const std::vector<CatView>& views,
+                                     Point point, float scale);
+void rebuild_hammock_platforms(App& app);
+// Follow mode off; a cat perched on a wall to follow lets go.
+void end_follow(App& app);
+// The cat size setting applied: the scale, and every cat drawn anew.
+void apply_size(App& app);
 
 }  // namespace tavlin

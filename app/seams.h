@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/breaks/breaks.h"
+#include "app/encounter/encounter.h"
 #include "app/logic/kinds.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/scene.h"
@@ -16,36 +17,12 @@
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
 #include "app/toys/toys.h"
+#include "app/update/updater.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
 
 struct App;
-
-// ---- encounters and reactions
-// Runs the encounter in progress; its delay, 60 s when none runs.
-double step_encounter(App& app, double now);
-// False when the encounter was refused.
-bool start_encounter(App& app, uint64_t first_id, uint64_t second_id, bool fight, double now);
-void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
-// What a cat does when it starts a new action (the per-cat step saw it change).
-void react_to_new_action(App& app, size_t index, double now);
-
-// ---- the update
-// Handles the update worker's answer, or starts the scheduled check.
-void poll_update(App& app, double now);
-void start_update_check(App& app, bool manual);
-// The update bubble put off: the next automatic check at this time.
-void set_next_update_check(App& app, double at);
-// The update bubble accepted: the download starts with the offer held, when
-// no update worker is running.
-void start_update_download(App& app);
-// The offered version and its notes, both empty when no offer is held.
-struct UpdateOfferText {
-  std::string version;
-  std::string notes;
-};
-UpdateOfferText update_offer_text(const App& app);
 
 // ---- the tray, the radial menu and the panels
 void refresh_tray(App& app);
@@ -55,6 +32,8 @@ void open_status_window(App& app, size_t cat_index);
 void open_house_window(App& app);
 void refresh_house(App& app);
 void open_options_window(App& app, int tab);
+// The options window's cat list filled again, its first row selected.
+void refill_options_cats(App& app);
 // Opens the question dialog to rename a cat (after adoption, from the panels).
 void open_rename_dialog(App& app, uint64_t cat_id);
 // The reminder editor: a new reminder, or the one with this id.

@@ -12,8 +12,6 @@ namespace tavlin {
 
 namespace {
 
-bool resting(const Action& a) { return a.kind == ActionKind::Loaf || a.kind == ActionKind::Sleep; }
-
 // The carrier's view, when the carrier still lives on the desktop.
 std::optional<size_t> carrier_index(const App& app) {
   if (!app.bubble) return std::nullopt;

@@ -32,15 +32,6 @@ float cat_half_width(const App& app, const CatView& view) {
   return half_width(view.sprite_width, app.pixel_factor);
 }
 
-std::vector<CatSpot> cat_spots(const App& app) {
-  std::vector<CatSpot> spots;
-  for (const CatView& view : app.views) {
-    spots.push_back(CatSpot{view.pet.motion.x, view.pet.motion.y, cat_half_width(app, view),
-                            view.drag_samples.has_value()});
-  }
-  return spots;
-}
-
 // Every cat standing on something and not held reacts at once.
 void end_every_action(App& app, double now) {
   for (CatView& view : app.views) end_action(view, now);
@@ -96,12 +87,12 @@ void step_ball_toy(App& app, Toy& toy, double now) {
   step_ball(toy.ball, dt, app.world, app.scale);
   // The search starts from the first cat every time: which cat bats the ball
   // depends only on where the cats are now.
-  std::vector<CatSpot> spots = cat_spots(app);
   if (now - toy.last_bat > 0.7) {
-    if (auto i = cat_near_point(0, spots, Point{toy.ball.x, toy.ball.y}, app.scale)) {
+    Point at{toy.ball.x, toy.ball.y};
+    if (auto i = cat_near_point(0, app.pixel_factor, app.views, at, app.scale)) {
       float u1 = app.random.next_f32();
       float u2 = app.random.next_f32();
-      Velocity v = bat_velocity(spots[*i].x, toy.ball.x, u1, u2, app.scale);
+      Velocity v = bat_velocity(app.views[*i].pet.motion.x, toy.ball.x, u1, u2, app.scale);
       toy.last_bat = now;
       toy.ball.vx = v.vx;
       toy.ball.vy = v.vy;
@@ -154,14 +145,13 @@ void start_play(App& app, ToyKind kind) {
 }
 
 void stop_play(App& app) {
-  if (!app.toy && app.follow.mode == FollowMode::Off) return;
+  if (!app.toy && app.follow_mode == FollowMode::Off) return;
   drop_toy(app);
   end_follow(app);
   tick(app);
 }
 
 void step_toys(App& app, double now, Point cursor) {
-  if (app.follow.mode != FollowMode::Off && !cat_index(app, app.follow.cat_id)) end_follow(app);
   if (app.toy && now > app.toy->until) {
     drop_toy(app);
     trace(now, "toy put away after its time");
@@ -230,39 +220,26 @@ void catch_toy(App& app, size_t i, double now) {
 }
 
 void start_follow(App& app, uint64_t cat_id, double now) {
-  CatView* view = view_of(app, cat_id);
-  if (!view) return;
+  const Cat* cat = cat_of(app, cat_id);
+  if (!cat) return;
   drop_toy(app);
-  app.follow = FollowState{FollowMode::Following, cat_id, now + kFollowSecs, cursor_now(), now};
-  view->mark_kind = MarkKind::Exclamation;
-  view->mark_until = now + 1.2;
-  end_action(*view, now);
-  trace(now, app.household.cats[*cat_index(app, cat_id)].name + " follows the pointer");
-}
-
-void end_follow(App& app) {
-  FollowMode was = app.follow.mode;
-  app.follow.mode = FollowMode::Off;
-  if (was == FollowMode::Off) return;
-  trace(secs_since_start(), "follow mode off");
-  CatView* view = view_of(app, app.follow.cat_id);
-  if (view && view->pet.held_wall && view->pet.action.kind == ActionKind::Perch &&
-      view->pet.climb_target.mode == ClimbMode::Follow) {
-    drop_from_wall(view->pet, secs_since_start());
-  }
+  app.follow_mode = FollowMode::Following;
+  app.follow_cat = cat_id;
+  app.follow = FollowTrack{now + kFollowSecs, cursor_now(), now};
+  trace(now, cat->name + " follows the pointer");
 }
 
 void follow_cat(App& app, size_t i, double now, Point cursor) {
-  if (app.follow.mode != FollowMode::Off && now > app.follow.until) end_follow(app);
-  if (app.follow.mode == FollowMode::Off || i >= app.views.size()) return;
+  if (app.follow_mode != FollowMode::Off && now > app.follow.until) end_follow(app);
+  if (app.follow_mode == FollowMode::Off || i >= app.views.size()) return;
   const Cat& cat = app.household.cats[i];
-  if (cat.id != app.follow.cat_id || carries_bubble(app, cat.id)) return;
+  if (cat.id != app.follow_cat || carries_bubble(app, cat.id)) return;
   CatView& view = app.views[i];
   double rest = note_cursor(app.follow, cursor, now, app.scale);
   Follower follower{view.pet.motion, view.pet.action, view.pet.held_wall,
                     view.pet.climb_target.mode, cat_half_width(app, view)};
-  FollowOrder order = follow_step(app.follow.mode, follower, cursor, rest, app.world, app.scale);
-  if (order.mode) app.follow.mode = *order.mode;
+  FollowOrder order = follow_step(app.follow_mode, follower, cursor, rest, app.world, app.scale);
+  if (order.mode) app.follow_mode = *order.mode;
   if (order.exclaim) {
     view.mark_kind = MarkKind::Exclamation;
     view.mark_until = now + 1.0;
@@ -290,9 +267,9 @@ void follow_cat(App& app, size_t i, double now, Point cursor) {
   }
 }
 
-double follow_delay(const App& app) { return app.follow.mode == FollowMode::Off ? double(INFINITY) : 0.1; }
+double follow_delay(const App& app) { return app.follow_mode == FollowMode::Off ? double(INFINITY) : 0.1; }
 
-bool playing(const App& app) { return app.toy || app.follow.mode != FollowMode::Off; }
+bool playing(const App& app) { return app.toy || app.follow_mode != FollowMode::Off; }
 
 void grab_ball(App& app, float x, float y) {
   if (!app.toy || app.toy->kind != ToyKind::Ball) return;

@@ -23,8 +23,9 @@ void step_toys(App& app, double now, Point cursor);
 // A cat at the fish after its step takes it.
 void catch_toy(App& app, size_t cat_index, double now);
 
+// Puts the toy away (without ending follow mode) and starts following the
+// pointer with this cat; end_follow (app/app.h) ends it.
 void start_follow(App& app, uint64_t cat_id, double now);
-void end_follow(App& app);
 // Follow mode for the cat at this index, inside its step.
 void follow_cat(App& app, size_t cat_index, double now, Point cursor);
 // The longest the next tick may wait: 0.1 s while follow mode is on.

@@ -202,3 +202,27 @@ case_break_bubble_grows_under_the_pointer() {
   [ -n "$answered" ] || fail "the click on the bubble did not answer it"
   quit_tavlin
 }
+
+# A treat shows the heart over the cat's head for a moment.
+case_treat_shows_a_heart_over_the_cat() {
+  start_tavlin --adopt tabby
+  wait_host
+  sleep 3
+  probe post-command 1000 || fail "could not give the treat"
+  wait_scene_windows TavlinOverlay 15 14 3 || fail "no icon after the treat: $(probe windows)"
+  local icon cat
+  icon=$(scene_windows TavlinOverlay 15 14)
+  cat=$(probe windows | tr -d '\r' | awk '$1 == "TavlinCat" { print $2, $3, $4, $5 }')
+  read -r ix iy _ ih <<< "$icon"
+  read -r cx cy cw ch <<< "$cat"
+  # Its bottom edge is over the cat's window, near its head.
+  [ $((iy + ih)) -ge "$cy" ] && [ $((iy + ih)) -le $((cy + ch)) ] || fail "the icon $icon is not over the cat $cat"
+  [ "$ix" -ge $((cx - 40)) ] && [ "$ix" -le $((cx + cw + 25)) ] || fail "the icon $icon is beside the cat $cat"
+  local gone=""
+  for _ in $(seq 30); do
+    [ -z "$(scene_windows TavlinOverlay 15 14)" ] && { gone=1; break; }
+    sleep 0.2
+  done
+  [ -n "$gone" ] || fail "the heart still shows 6 s after the treat"
+  quit_tavlin
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/logic/cats.h"
 #include "core/base/clamp.h"
 
 namespace tavlin {
@@ -104,19 +105,6 @@ void step_ball(Motion& ball, float dt, const World& world, float scale) {
   if (std::fabs(ball.vx) < kRollStop * scale) ball.vx = 0.0f;
 }
 
-std::optional<size_t> cat_near_point(size_t start, std::span<const CatSpot> cats, Point point,
-                                     float scale) {
-  for (size_t i = start; i < cats.size(); ++i) {
-    const CatSpot& cat = cats[i];
-    if (cat.held) continue;
-    if (std::fabs(cat.x - point.x) < cat.half_width * 0.9f &&
-        std::fabs(cat.y - point.y) < 20.0f * scale) {
-      return i;
-    }
-  }
-  return std::nullopt;
-}
-
 Velocity bat_velocity(float cat_x, float ball_x, float u1, float u2, float scale) {
   float vx = (220.0f + 260.0f * u1) * scale;
   if (cat_x > ball_x) vx = -vx;
@@ -152,31 +140,13 @@ bool looks_for_lost_laser(ActionKind action, bool hidden) {
          action == ActionKind::Chase;
 }
 
-double note_cursor(FollowState& follow, Point cursor, double now, float scale) {
+double note_cursor(FollowTrack& follow, Point cursor, double now, float scale) {
   float moved = std::fabs(cursor.x - follow.last_cursor.x) + std::fabs(cursor.y - follow.last_cursor.y);
   if (moved > 3.0f * scale) {
     follow.last_cursor = cursor;
     follow.last_move = now;
   }
   return now - follow.last_move;
-}
-
-std::optional<ClimbRoute> climb_route_to_pointer(const Wall& wall, const FollowContext& c) {
-  float s = c.scale;
-  float py = clamp_into(c.cursor.y + 25.0f * s, wall.y0 + 10.0f * s, c.y - 10.0f * s);
-  if (wall.kind == WallKind::Curtain) {
-    if (!(wall.x0 + c.half_width < c.cursor.x && c.cursor.x < wall.x1 - c.half_width)) {
-      return std::nullopt;
-    }
-    return ClimbRoute{Plan::climb(wall, ClimbTarget::follow(c.cursor.x, py), kFollowLabel), 0.0f};
-  }
-  float wx = wall.x0;
-  float off = std::fabs(wx - c.cursor.x);
-  if (!c.span || wx < c.span->x0 || wx > c.span->x1 || !(off < 160.0f * s)) return std::nullopt;
-  if (std::fabs(c.x - wx) > 6.0f * s) {
-    return ClimbRoute{Plan::walk_to(wx, true, false, kFollowLabel), off};
-  }
-  return ClimbRoute{Plan::climb(wall, ClimbTarget::follow(wx, py), kFollowLabel), off};
 }
 
 FollowOrder follow_step(FollowMode mode, const Follower& cat, Point cursor, double rest,
@@ -217,7 +187,7 @@ FollowOrder follow_step(FollowMode mode, const Follower& cat, Point cursor, doub
     if (down) wall_plan = Plan::climb(*down, ClimbTarget::follow(cx, cy + 25.0f * s), kFollowLabel);
   } else if (cy < y - 70.0f * s) {
     FollowContext context{cursor, x, y, cat.half_width, s, span_of_support(world, on, x)};
-    std::optional<ClimbRoute> chosen;
+    std::optional<ScoredPlan> chosen;
     each_wall(world, [&](const Wall& w) {
       if (!(w.y0 < cy && cy < w.y1 && w.y1 > y - 60.0f * s)) return;
       auto route = climb_route_to_pointer(w, context);

@@ -53,10 +53,9 @@ struct Toy {
   uint32_t spin = 0;        // ticks in which the ball rolled or flew sideways
 };
 
-// The cat that follows the pointer, held by id.
-struct FollowState {
-  FollowMode mode = FollowMode::Off;
-  uint64_t cat_id = 0;
+// What follow mode keeps beside its mode and cat: when it ends, and where
+// and when the pointer last moved.
+struct FollowTrack {
   double until = 0.0;
   Point last_cursor;
   double last_move = 0.0;
@@ -68,19 +67,6 @@ float ball_half_width(float scale);
 // One free step of the ball: gravity, landings that bounce back at 0.55 of
 // a hard impact, rolling friction, and a stop below 5 px/s (scaled).
 void step_ball(Motion& ball, float dt, const World& world, float scale);
-
-// A cat's body as the toys see it.
-struct CatSpot {
-  float x = 0.0f;
-  float y = 0.0f;
-  float half_width = 0.0f;  // pixel factor x base sprite width x 0.35
-  bool held = false;        // held by the pointer
-};
-
-// From `start` on, the first cat not held with |x - px| < 0.9 half width and
-// |y - py| < 20 * scale.
-std::optional<size_t> cat_near_point(size_t start, std::span<const CatSpot> cats, Point point,
-                                     float scale);
 
 // A cat at the ball bats it away from itself and upwards; u1, u2 in [0, 1).
 Velocity bat_velocity(float cat_x, float ball_x, float u1, float u2, float scale);
@@ -142,23 +128,7 @@ struct FollowOrder {
 
 // Notes the cursor: a move of more than 3 * scale becomes the last point and
 // time. Returns the rest time.
-double note_cursor(FollowState& follow, Point cursor, double now, float scale);
-
-// The climb towards a pointer held high above the cat, on one wall, with its
-// score (lower is better).
-struct ClimbRoute {
-  Plan plan;
-  float score = 0.0f;
-};
-struct FollowContext {
-  Point cursor;
-  float x = 0.0f;
-  float y = 0.0f;
-  float half_width = 16.0f;
-  float scale = 1.0f;
-  std::optional<XRange> span;  // the surface the cat stands on
-};
-std::optional<ClimbRoute> climb_route_to_pointer(const Wall& wall, const FollowContext& context);
+double note_cursor(FollowTrack& follow, Point cursor, double now, float scale);
 
 // What the followed cat does this tick, for a rest time of the cursor.
 FollowOrder follow_step(FollowMode mode, const Follower& cat, Point cursor, double rest,

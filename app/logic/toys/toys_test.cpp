@@ -106,22 +106,6 @@ TEST(Ball, BatFliesAwayFromTheCatAndUp) {
   EXPECT_FLOAT_EQ(from_left.vy, -150.0f);
 }
 
-TEST(Toys, CatNearPoint) {
-  // Half widths of 20: near means within 18 px across and 20 px up or down.
-  std::vector<CatSpot> cats{
-      {100.0f, 800.0f, 20.0f, false},  // too far across
-      {130.0f, 800.0f, 20.0f, true},   // held by the pointer
-      {140.0f, 830.0f, 20.0f, false},  // too far down
-      {150.0f, 810.0f, 20.0f, false},
-      {145.0f, 800.0f, 20.0f, false},
-  };
-  Point ball{140.0f, 800.0f};
-  EXPECT_EQ(cat_near_point(0, cats, ball, 1.0f), std::optional<size_t>(3));
-  EXPECT_EQ(cat_near_point(4, cats, ball, 1.0f), std::optional<size_t>(4));
-  EXPECT_EQ(cat_near_point(5, cats, ball, 1.0f), std::nullopt);
-  EXPECT_EQ(cat_near_point(0, cats, Point{500.0f, 800.0f}, 1.0f), std::nullopt);
-}
-
 TEST(Toys, FishGoesOnTheHighestWideWindow) {
   std::vector<Platform> tops{
       {PlatformId{1}, 0.0f, 400.0f, 600.0f},
@@ -265,38 +249,6 @@ Wall side_wall(float x, float top, float bottom) {
   return w;
 }
 
-TEST(Follow, ClimbRouteToPointer) {
-  FollowContext context{Point{340.0f, 400.0f}, 200.0f, 800.0f, 16.0f, 1.0f, XRange{0.0f, 1000.0f}};
-  // A side wall 40 px from the pointer: walk to its foot first.
-  auto walk = climb_route_to_pointer(side_wall(300.0f, 300.0f, 800.0f), context);
-  ASSERT_TRUE(walk);
-  EXPECT_EQ(walk->plan.kind, PlanKind::WalkTo);
-  EXPECT_FLOAT_EQ(walk->plan.x, 300.0f);
-  EXPECT_FLOAT_EQ(walk->score, 40.0f);
-  // At its foot: climb and perch 25 px below the pointer.
-  context.x = 302.0f;
-  auto climb = climb_route_to_pointer(side_wall(300.0f, 300.0f, 800.0f), context);
-  ASSERT_TRUE(climb);
-  EXPECT_EQ(climb->plan.kind, PlanKind::Climb);
-  EXPECT_EQ(climb->plan.target.mode, ClimbMode::Follow);
-  EXPECT_FLOAT_EQ(climb->plan.target.y, 425.0f);
-  // Too far from the pointer, or off the cat's surface: none.
-  EXPECT_FALSE(climb_route_to_pointer(side_wall(100.0f, 300.0f, 800.0f), context));
-  context.span = XRange{0.0f, 250.0f};
-  EXPECT_FALSE(climb_route_to_pointer(side_wall(300.0f, 300.0f, 800.0f), context));
-  // A curtain under the pointer, with a pointer below its top: the perch
-  // height stays inside [top + 10, cat y - 10].
-  Wall curtain = side_wall(200.0f, 420.0f, 800.0f);
-  curtain.x1 = 600.0f;
-  curtain.kind = WallKind::Curtain;
-  auto up = climb_route_to_pointer(curtain, context);
-  ASSERT_TRUE(up);
-  EXPECT_FLOAT_EQ(up->score, 0.0f);
-  EXPECT_FLOAT_EQ(up->plan.target.y, 430.0f);
-  context.cursor.x = 590.0f;  // within the half width of its edge
-  EXPECT_FALSE(climb_route_to_pointer(curtain, context));
-}
-
 TEST(Follow, PerchedCatFollowsClimbsOverOrLetsGo) {
   World world = desk();
   Wall wall = side_wall(300.0f, 500.0f, 800.0f);
@@ -342,7 +294,7 @@ TEST(Follow, PerchedCatFollowsClimbsOverOrLetsGo) {
 }
 
 TEST(Follow, CursorRest) {
-  FollowState follow{FollowMode::Following, 1, 900.0, Point{100.0f, 100.0f}, 0.0};
+  FollowTrack follow{900.0, Point{100.0f, 100.0f}, 0.0};
   EXPECT_DOUBLE_EQ(note_cursor(follow, Point{102.0f, 101.0f}, 5.0, 1.0f), 5.0);
   EXPECT_DOUBLE_EQ(note_cursor(follow, Point{104.0f, 100.0f}, 6.0, 1.0f), 0.0);
   EXPECT_FLOAT_EQ(follow.last_cursor.x, 104.0f);
