@@ -19,12 +19,15 @@ wait_rect() {
 # The centre x of the first cat's window.
 cat_centre_x() { window_rect TavlinCat | awk '{ print $1 + int($3 / 2) }'; }
 
-# Waits until the first cat's window is within $2 px of x = $1 horizontally.
+# Waits until the first cat's window is within $2 px of x = $1 horizontally,
+# looking $3 times. The pointer trembles at (x, $4) meanwhile: the cats play
+# only while the user is at the computer.
 wait_cat_near() {
-  local x
-  for _ in $(seq "$3"); do
+  local x k
+  for k in $(seq "$3"); do
     x=$(cat_centre_x)
     [ -n "$x" ] && [ $(( (x - $1) * (x - $1) )) -lt $(( $2 * $2 )) ] && return 0
+    xdotool mousemove $(($1 + k % 2 * 4)) "$4"
     sleep 0.2
   done
   fail "the cat stayed at $x, away from $1"
@@ -62,10 +65,21 @@ case_ball_out_grabbed_and_thrown() {
   quit_tavlin
 }
 
-case_laser_dot_is_chased() {
+# A household of one playful, rested cat, saved and started again.
+start_with_playful_cat() {
   start_tavlin --adopt tabby
   wait_host
+  wait_file "$dir/data/save.json" 60
+  quit_tavlin
+  sed -i -E -e 's/"playful": [^,]*/"playful": 1.0/' -e 's/"lazy": [^,]*/"lazy": 0.0/' \
+    -e 's/"energy": [^,]*/"energy": 100.0/' "$dir/data/save.json"
+  start_tavlin
+  wait_host
   sleep 4
+}
+
+case_laser_dot_is_chased() {
+  start_with_playful_cat
   local start target
   start=$(cat_centre_x)
   # The dot well to one side of the cat, low on the screen.
@@ -76,7 +90,7 @@ case_laser_dot_is_chased() {
   read -r x y w h < <(wait_rect TavlinToy)
   echo "laser dot at $x $y ($w x $h), pointer at $target 1060, cat at $start"
   [ $(( (x + w / 2 - target) * (x + w / 2 - target) )) -lt 400 ] || fail "the dot is not at the pointer"
-  wait_cat_near "$target" 120 150
+  wait_cat_near "$target" 120 150 1060
   echo "the cat ran from $start to $(cat_centre_x)"
   probe post-command 64 || fail "could not put the laser away"
   sleep 1
@@ -93,15 +107,55 @@ case_cat_follows_the_pointer_until_escape() {
   if [ "$start" -lt 960 ]; then target=$((start + 700)); else target=$((start - 700)); fi
   xdotool mousemove "$target" 1050
   probe post-command 1006 || fail "could not post the follow command"
-  wait_cat_near "$target" 80 150
+  wait_cat_near "$target" 80 150 1050
   echo "the cat followed from $start to $(cat_centre_x)"
   grep -q 'follows the pointer' "$dir/trace.txt" || fail "no follow mode in the trace"
   # Back across the screen: it comes along.
   xdotool mousemove "$start" 1050
-  wait_cat_near "$start" 80 150
+  wait_cat_near "$start" 80 150 1050
   probe type-keys 1 50 0x1B || fail "could not press Escape"
   local _
   for _ in $(seq 50); do grep -q 'follow mode off' "$dir/trace.txt" && break; sleep 0.1; done
   grep -q 'follow mode off' "$dir/trace.txt" || fail "Escape did not end follow mode"
+  quit_tavlin
+}
+
+# The feather hangs below the pointer; the fish lies on the highest wide
+# window; with no window wide enough the fish is refused with a message.
+case_feather_and_fish_are_put_out() {
+  start_tavlin --adopt tabby
+  wait_host
+  sleep 2
+  probe post-command 63 || fail "could not post the fish command"
+  local text=""
+  for _ in $(seq 100); do
+    text=$(probe dialogs | tr -d '\r')
+    [ -n "$text" ] && break
+    sleep 0.1
+  done
+  [ -n "$text" ] || fail "no message for a fish without windows"
+  echo "message: $text"
+  probe close-dialogs
+  [ -z "$(window_rect TavlinToy)" ] || fail "a fish is out without a window"
+
+  xdotool mousemove 800 400
+  probe post-command 12 || fail "could not post the feather command"
+  local x y w h
+  read -r x y w h < <(wait_rect TavlinToy)
+  echo "feather at $x $y ($w x $h)"
+  [ "$x" -lt 800 ] && [ $((x + w)) -gt 800 ] && [ $((y + h)) -gt 400 ] ||
+    fail "the feather is not below the pointer: $x $y $w $h"
+
+  probe open-windows 120 300,200,900,700 1000,500,1700,900 > "$dir/helpers.txt" &
+  sleep 3
+  probe post-command 63 || fail "could not post the fish command"
+  local top=""
+  for _ in $(seq 50); do
+    read -r x y w h < <(window_rect TavlinToy)
+    [ $((y + h)) -ge 190 ] && [ $((y + h)) -le 215 ] && [ "$x" -gt 300 ] && [ "$x" -lt 900 ] && { top=yes; break; }
+    sleep 0.1
+  done
+  [ -n "$top" ] || fail "the fish is not on the highest window: $x $y $w $h"
+  echo "fish at $x $y ($w x $h)"
   quit_tavlin
 }
