@@ -21,6 +21,7 @@
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
 #include "app/kitty.h"
+#include "app/panels/options.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/note.h"
 #include "core/nav/path.h"
@@ -127,6 +128,8 @@ struct App {
   SoundState sound;              // the sound now playing
 
   // ---- the tray, the radial menu and the panels --------------------------
+  OptionsWindow options;  // "TavlinOptions"
+  AskWindow ask;          // "TavlinAsk": a cat's name or a reminder
 
   // ---- the update ---------------------------------------------------------
   double next_update_check = 60.0;                // seconds since start
