@@ -192,7 +192,9 @@ void tick(App& app) {
     rebuild_hammock_platforms(app.world, app.household.hammocks, app.scale);
     // Cats ride along on windows that moved without changing width.
     for (CatView& view : app.views) {
-      view.pet.motion.x += ride_along(view.pet.motion.support, old, app.world.platforms);
+      Point by = ride_along(view.pet.motion.support, old, app.world.platforms);
+      view.pet.motion.x += by.x;
+      view.pet.motion.y += by.y;
     }
     update_window_speeds(app, now);
   }

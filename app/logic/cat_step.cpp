@@ -257,9 +257,9 @@ HammockSpread spread_hammock_cats(const SaveFile& household, std::span<const Cat
   return spread;
 }
 
-float ride_along(const Support& support, std::span<const Platform> before,
+Point ride_along(const Support& support, std::span<const Platform> before,
                  std::span<const Platform> after) {
-  if (support.kind != SupportKind::Platform) return 0.0f;
+  if (support.kind != SupportKind::Platform) return {};
   auto find = [&](std::span<const Platform> list) -> const Platform* {
     for (const Platform& p : list) {
       if (p.id == support.platform) return &p;
@@ -268,8 +268,8 @@ float ride_along(const Support& support, std::span<const Platform> before,
   };
   const Platform* was = find(before);
   const Platform* is = find(after);
-  if (!was || !is || !(std::fabs((is->x1 - is->x0) - (was->x1 - was->x0)) < 1.0f)) return 0.0f;
-  return is->x0 - was->x0;
+  if (!was || !is || !(std::fabs((is->x1 - is->x0) - (was->x1 - was->x0)) < 1.0f)) return {};
+  return {is->x0 - was->x0, is->y - was->y};
 }
 
 }  // namespace tavlin

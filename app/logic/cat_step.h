@@ -120,8 +120,11 @@ HammockSpread spread_hammock_cats(const SaveFile& household, std::span<const Cat
 // ---- rescans ----------------------------------------------------------------
 
 // How far a cat standing on `support` rides along with its window between two
-// scans: the window's move when it kept its width, else 0.
-float ride_along(const Support& support, std::span<const Platform> before,
+// scans: the window's move, across and up or down, when it kept its width,
+// else nothing. The cat keeps standing on the window's top: a scan that sees
+// a move before the window's own move event would otherwise leave a resting
+// cat inside the window, as that event then finds nothing left to carry.
+Point ride_along(const Support& support, std::span<const Platform> before,
                  std::span<const Platform> after);
 
 }  // namespace tavlin

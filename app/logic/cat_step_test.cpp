@@ -419,18 +419,24 @@ TEST(CatStep, RideAlong) {
     const char* name;
     Support support;
     std::vector<Platform> after;
-    float dx;
+    float dx, dy;
   };
   const Case cases[] = {
-      {"moved 40 px right", Support::on(PlatformId{5}), {{PlatformId{5}, 140.0f, 340.0f, 300.0f}}, 40.0f},
-      {"resized: stays", Support::on(PlatformId{5}), {{PlatformId{5}, 140.0f, 380.0f, 400.0f}}, 0.0f},
-      {"gone: stays", Support::on(PlatformId{5}), {{PlatformId{6}, 0.0f, 200.0f, 400.0f}}, 0.0f},
-      {"on the floor", Support::floor(), {{PlatformId{5}, 140.0f, 340.0f, 400.0f}}, 0.0f},
-      {"a new window", Support::on(PlatformId{9}), {{PlatformId{9}, 140.0f, 340.0f, 400.0f}}, 0.0f},
+      {"moved 40 px right", Support::on(PlatformId{5}), {{PlatformId{5}, 140.0f, 340.0f, 400.0f}}, 40.0f, 0.0f},
+      // A resting cat seen on a window moved by the scan first: it stays on
+      // its top, not 100 px inside the window.
+      {"moved right and up", Support::on(PlatformId{5}), {{PlatformId{5}, 140.0f, 340.0f, 300.0f}}, 40.0f,
+       -100.0f},
+      {"resized: stays", Support::on(PlatformId{5}), {{PlatformId{5}, 140.0f, 380.0f, 400.0f}}, 0.0f, 0.0f},
+      {"gone: stays", Support::on(PlatformId{5}), {{PlatformId{6}, 0.0f, 200.0f, 400.0f}}, 0.0f, 0.0f},
+      {"on the floor", Support::floor(), {{PlatformId{5}, 140.0f, 340.0f, 400.0f}}, 0.0f, 0.0f},
+      {"a new window", Support::on(PlatformId{9}), {{PlatformId{9}, 140.0f, 340.0f, 400.0f}}, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ride_along(c.support, before, c.after), c.dx);
+    Point by = ride_along(c.support, before, c.after);
+    EXPECT_EQ(by.x, c.dx);
+    EXPECT_EQ(by.y, c.dy);
   }
 }
 
