@@ -29,14 +29,27 @@ export DISPLAY=":$(head -n1 "$work/display")"
 cpu_secs() {  # user + system seconds of a pid
   awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0
 }
+# The processes of this prefix whose command line matches (other prefixes on
+# the machine run programs and servers of their own).
+prefix_pids() {
+  for p in $(pgrep -f "$1" || true); do
+    if { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+      echo "$p"
+    fi
+  done
+}
 # The Windows process of that name with the most memory (the wine launcher
 # holds the same name).
 windows_pid() {
-  for p in $(pgrep -f "$1"); do
+  for p in $(prefix_pids "$1"); do
     echo "$(awk '/VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || echo 0) $p"
   done | sort -n | tail -n1 | awk '{ print $2 }'
 }
-server_pid() { pgrep -f 'wineserver' | head -n1; }
+server_pid() { prefix_pids wineserver | head -n1; }
+# Waits until no process of that name runs in this prefix.
+wait_gone() {
+  for _ in $(seq 300); do [ -z "$(prefix_pids "$1")" ] && return; sleep 0.1; done
+}
 # "<secs> autosave after <n> ticks, <m> window pictures": seconds and pictures
 # of the last such line.
 last_save() { grep 'window pictures' "$1" 2>/dev/null | tail -n1 | awk '{ print $1, $6 }'; }
@@ -61,6 +74,7 @@ run_floor() {  # label [move]
   t1=$(cpu_secs "$pid"); s1=$(cpu_secs "$server")
   rss=$(awk '/VmRSS/ { print $2 / 1024 }' "/proc/$pid/status")
   wait "$runner" || true
+  wait_gone 'tavlin_floor\.exe'
   frames=$(tr -d '\r' < "$work/floor.txt")
   # Pictures within the measured seconds, at the run's own rate.
   local sent
@@ -83,6 +97,7 @@ adopt() {  # n data asleep
   sleep 3
   wine "$probe" post-command 99 >/dev/null
   wait "$runner" || true
+  wait_gone 'tavlin\.exe'
   if [ "$3" = asleep ]; then
     sed -i -e 's/"energy": [^,]*/"energy": 4.0/' -e 's/"lazy": [^,]*/"lazy": 1.0/' \
            -e 's/"satiety": [^,]*/"satiety": 90.0/' -e 's/"hydration": [^,]*/"hydration": 90.0/' \
@@ -115,6 +130,7 @@ run_tavlin() {  # label cats asleep settle
   asleep=$(awk '/ x=/ { a[$2] = $4 } END { n = 0; for (c in a) if (a[c] ~ /^Sleep/) ++n; print n }' "$trace")
   wine "$probe" post-command 99 >/dev/null
   wait "$runner" || true
+  wait_gone 'tavlin\.exe'
   # Pictures at the rate between the two autosaves, over the measured seconds.
   local sent
   sent=$(awk -v a="$first" -v b="$last" -v d="$secs" 'BEGIN {
@@ -126,7 +142,7 @@ run_tavlin() {  # label cats asleep settle
 
 floor_ms=0
 run_floor "floor: bare window"
-floor_ms=$(awk -v c="$floor_cpu" -v n="$floor_sent" 'BEGIN { print n > 0 ? 1000 * c / n : 0 }')
+floor_ms=$(awk -v c="$floor_cpu" -v n="$floor_sent" 'BEGIN { print (n > 0 ? 1000 * c / n : 0) }')
 run_floor "floor: moves only" move
 run_tavlin "tavlin, 1 cat" 1 awake 5
 run_tavlin "tavlin, 6 cats" 6 awake 5
