@@ -19,7 +19,7 @@ latest_json() {  # version exe sig [notes]
     > "$dir/www/latest.json"
 }
 
-wait_trace() {  # pattern seconds
+expect_trace() {  # pattern seconds
   for _ in $(seq $(($2 * 10))); do
     grep -q "$1" "$dir/trace.txt" 2>/dev/null && return 0
     sleep 0.1
@@ -35,7 +35,7 @@ wait_dialog() {
     [ -n "$dialog" ] && break
     sleep 0.1
   done
-  [ -n "$dialog" ] || fail "no message after the manual check"
+  [ -n "$dialog" ] || fail "no message came"
   probe close-dialogs
 }
 
@@ -45,8 +45,8 @@ case_update_offer_is_carried_to_the_pointer() {
   start_tavlin
   wait_host
   probe post-command 80 || fail "could not ask for a check"
-  wait_trace "update offer 9.0.0" 30
-  wait_trace "bubble 2 carried by" 10
+  expect_trace "update offer 9.0.0" 30
+  expect_trace "bubble 2 carried by" 10
   grep -q "^/latest.json Tavlin/0.4.1$" "$dir/requests.log" || fail "the request did not carry the user agent"
   quit_tavlin
   stop_update_server
@@ -58,12 +58,11 @@ case_update_same_or_older_version_does_nothing() {
   start_tavlin
   wait_host
   # The automatic check one minute after start finds nothing and says nothing.
-  wait_trace "update up to date" 90
+  expect_trace "update up to date" 90
   [ -z "$(probe dialogs | tr -d '\r')" ] || fail "an automatic check spoke"
   latest_json 0.3.9 tavlin.exe 00
   probe post-command 80 || fail "could not ask for a check"
-  wait_dialog
-  case $dialog in *"latest version of Tavlin (0.4.1)"*) ;; *) fail "unexpected message: $dialog" ;; esac
+  wait_message "latest version of Tavlin (0.4.1)"
   grep -q "bubble 2 carried" "$dir/trace.txt" && fail "an older version was offered"
   quit_tavlin
   stop_update_server
@@ -133,14 +132,8 @@ accept_offer() {  # version
 }
 
 wait_message() {  # text
-  local text=""
-  for _ in $(seq 600); do
-    text=$(probe dialogs | tr -d '\r')
-    [ -n "$text" ] && break
-    sleep 0.1
-  done
-  probe close-dialogs
-  case $text in *"$1"*) ;; *) fail "the message '$text' does not say '$1'" ;; esac
+  wait_dialog
+  case $dialog in *"$1"*) ;; *) fail "the message '$dialog' does not say '$1'" ;; esac
 }
 
 case_signed_update_replaces_the_program() {
