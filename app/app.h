@@ -16,10 +16,12 @@
 #include "app/logic/host/window_moves.h"
 #include "app/logic/places.h"
 #include "app/logic/tick.h"
+#include "app/logic/toys/toys.h"
 #include "app/logic/update/update.h"
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
 #include "app/kitty.h"
+#include "app/panels/options.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/note.h"
 #include "core/nav/path.h"
@@ -110,9 +112,11 @@ struct App {
   Overlay ghost;             // "TavlinPlace", the thing held at the cursor; made at the first drag
 
   // ---- toys and follow mode ----------------------------------------------
-  // Follow mode as far as ending it needs; the rest comes with follow mode.
+  std::optional<Toy> toy;                // the one toy out
+  std::optional<Point> laser_last_seen;  // the laser dot in the last tick it was out
   FollowMode follow_mode = FollowMode::Off;
   uint64_t follow_cat = 0;  // the followed cat's id
+  FollowTrack follow;       // its end time and the pointer's last move
 
   // ---- encounters ---------------------------------------------------------
   std::optional<Encounter> encounter;  // the greeting or fight in progress
@@ -124,6 +128,8 @@ struct App {
   SoundState sound;              // the sound now playing
 
   // ---- the tray, the radial menu and the panels --------------------------
+  OptionsWindow options;  // "TavlinOptions"
+  AskWindow ask;          // "TavlinAsk": a cat's name or a reminder
 
   // ---- the update ---------------------------------------------------------
   double next_update_check = 60.0;                // seconds since start

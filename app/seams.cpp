@@ -4,27 +4,6 @@
 
 namespace tavlin {
 
-void start_play(App&, ToyKind) {}
-
-void stop_play(App&) {}
-
-void step_toys(App&, double, Point) {}
-
-void start_follow(App&, uint64_t, double) {}
-
-bool playing(const App&) { return false; }
-
-void grab_ball(App&, float, float) {}
-
-void record_toy_trail(App&, float, float) {}
-
-void throw_ball(App&) {}
-
-void catch_toy(App&, size_t, double) {}
-
-std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
-
-
 void refresh_tray(App&) {}
 
 void add_tray_icon_again(App&) {}
@@ -37,16 +16,8 @@ void open_house_window(App&) {}
 
 void refresh_house(App&) {}
 
-void open_options_window(App&, int) {}
+void refresh_status_card(App&) {}
 
-void refill_options_cats(App&) {}
-
-void open_rename_dialog(App&, uint64_t) {}
-
-void open_reminder_editor(App&, std::optional<uint64_t>) {}
-
-void refresh_reminder_list(App&) {}
-
-void rebuild_panels(App&) {}
+void rebuild_status_window(App&) {}
 
 }  // namespace tavlin

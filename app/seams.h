@@ -16,44 +16,14 @@
 #include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
+#include "app/panels/options.h"
+#include "app/toys/toys.h"
 #include "app/update/updater.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
 
 struct App;
-
-// ---- toys and follow mode
-void start_play(App& app, ToyKind kind);
-void stop_play(App& app);
-// Moves the toy and lets the cats look for a laser dot that has just gone.
-void step_toys(App& app, double now, Point cursor);
-// Puts the toy away (without ending follow mode) and starts following the
-// pointer with this cat.
-void start_follow(App& app, uint64_t cat_id, double now);
-// A toy is out or follow mode is on: a right click on a cat puts it away.
-bool playing(const App& app);
-// The ball's handling under the pointer (its window procedure is
-// app/pointer's): a press takes hold of it and starts a new trail, moves
-// with the button down add to the trail, and the loss of the capture throws it.
-void grab_ball(App& app, float x, float y);
-void record_toy_trail(App& app, float x, float y);
-void throw_ball(App& app);
-
-// The cat catches the fish toy when it is close enough.
-void catch_toy(App& app, size_t cat_index, double now);
-
-// ---- what the scene reads of the parts still to come
-// The toy to draw now, with the ball's roll counter; none when no toy is in
-// play (a toy whose time is over is dropped by its part before this).
-struct ToyShown {
-  ToyKind kind = ToyKind::Feather;
-  float x = 0.0f;
-  float y = 0.0f;
-  uint32_t spin = 0;
-};
-std::optional<ToyShown> toy_to_draw(App& app, double now);
-
 
 // ---- the tray, the radial menu and the panels
 void refresh_tray(App& app);
@@ -62,16 +32,9 @@ void open_radial_menu(App& app, uint64_t cat_id);
 void open_status_window(App& app, size_t cat_index);
 void open_house_window(App& app);
 void refresh_house(App& app);
-void open_options_window(App& app, int tab);
-// The options window's cat list filled again, its first row selected.
-void refill_options_cats(App& app);
-// Opens the question dialog to rename a cat (after adoption, from the panels).
-void open_rename_dialog(App& app, uint64_t cat_id);
-// The reminder editor: a new reminder, or the one with this id.
-void open_reminder_editor(App& app, std::optional<uint64_t> notice_id);
-// Sorts the reminders and fills the options window's list again.
-void refresh_reminder_list(App& app);
-// After a language change: the open panels are built again in the new language.
-void rebuild_panels(App& app);
+// The status window shows a renamed cat's new name.
+void refresh_status_card(App& app);
+// The status window built again in the language now in use.
+void rebuild_status_window(App& app);
 
 }  // namespace tavlin
