@@ -24,6 +24,8 @@
 #include "app/panels/options.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/note.h"
+#include "app/panels/house.h"
+#include "app/panels/status.h"
 #include "core/nav/path.h"
 #include "core/base/rng.h"
 #include "core/breed/breed.h"
@@ -130,6 +132,8 @@ struct App {
   // ---- the tray, the radial menu and the panels --------------------------
   OptionsWindow options;  // "TavlinOptions"
   AskWindow ask;          // "TavlinAsk": a cat's name or a reminder
+  StatusWindow status;    // the cat's card
+  HouseWindow house;      // the hammocks and the scratching post
 
   // ---- the update ---------------------------------------------------------
   double next_update_check = 60.0;                // seconds since start

@@ -10,14 +10,6 @@ void add_tray_icon_again(App&) {}
 
 void open_radial_menu(App&, uint64_t) {}
 
-void open_status_window(App&, size_t) {}
-
-void open_house_window(App&) {}
-
-void refresh_house(App&) {}
-
-void refresh_status_card(App&) {}
-
-void rebuild_status_window(App&) {}
+void hide_radial_menu(App&) {}
 
 }  // namespace tavlin

@@ -16,7 +16,9 @@
 #include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
+#include "app/panels/house.h"
 #include "app/panels/options.h"
+#include "app/panels/status.h"
 #include "app/toys/toys.h"
 #include "app/update/updater.h"
 #include "core/nav/world.h"
@@ -29,12 +31,7 @@ struct App;
 void refresh_tray(App& app);
 void add_tray_icon_again(App& app);  // the shell restarted ("TaskbarCreated")
 void open_radial_menu(App& app, uint64_t cat_id);
-void open_status_window(App& app, size_t cat_index);
-void open_house_window(App& app);
-void refresh_house(App& app);
-// The status window shows a renamed cat's new name.
-void refresh_status_card(App& app);
-// The status window built again in the language now in use.
-void rebuild_status_window(App& app);
+// The radial menu goes away when a panel opens over it.
+void hide_radial_menu(App& app);
 
 }  // namespace tavlin
