@@ -46,6 +46,7 @@ void register_window_classes(HINSTANCE module) {
   register_class(module, L"TavlinHost", &host_wnd_proc, nullptr);
   HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
   register_class(module, L"TavlinCat", &cat_wnd_proc, hand);
+  register_class(module, L"TavlinRadial", &radial_wnd_proc, hand);
   register_class(module, L"TavlinOverlay", &overlay_wnd_proc, nullptr);
 }
 

@@ -12,6 +12,8 @@
 #include "app/logic/household.h"
 #include "app/logic/tick.h"
 #include "app/kitty.h"
+#include "app/panels/radial.h"
+#include "app/panels/tray.h"
 #include "core/nav/path.h"
 #include "core/base/rng.h"
 #include "core/breed/breed.h"
@@ -84,6 +86,8 @@ struct App {
   // ---- breaks, reminders and sounds --------------------------------------
 
   // ---- the tray, the radial menu and the panels --------------------------
+  Tray tray;          // the notification-area icon
+  RadialMenu radial;  // the fan of buttons over a cat
 
   // ---- the update ---------------------------------------------------------
 

@@ -29,6 +29,7 @@ void add_cat(App& app, Cat cat) {
   app.views.push_back(create_cat_view(app.module, body_metrics(app, app.household.cats.back()),
                                       app.pixel_factor, monitor, place.x, place.y, place.seed));
   if (!app.hidden) show_cat_view(app.views.back(), true);
+  refresh_tray(app);
 }
 
 void remove_cat(App& app, size_t index) {
@@ -39,6 +40,8 @@ void remove_cat(App& app, size_t index) {
   for (CatView& view : app.views) {
     if (view.social_target == id) view.social_target.reset();
   }
+  close_radial_if_cat_gone(app);
+  refresh_tray(app);
 }
 
 std::optional<size_t> cat_index(const App& app, uint64_t id) {

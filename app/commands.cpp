@@ -146,11 +146,13 @@ void run_command(App& app, int number) {
     case kLangAuto:
       settings.lang.reset();
       app.language = app.auto_language;
+      refresh_tray(app);
       break;
     case kLangEs: case kLangEn: case kLangDe: case kLangCa: {
       constexpr Lang kLangs[] = {Lang::Es, Lang::En, Lang::De, Lang::Ca};
       settings.lang = kLangs[number - kLangEs];
       app.language = *settings.lang;
+      refresh_tray(app);
       break;
     }
     case kPaceShort: case kPaceNormal: case kPaceLong:

@@ -86,6 +86,9 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         tick(app);
       });
       return 0;
+    case kMsgTray:
+      on_tray_message(hwnd, lp);
+      return 0;
     case WM_COMMAND: {
       int command = LOWORD(wp);
       // Rehoming is asked for first by the window that offers it; a rehome

@@ -36,11 +36,7 @@ void poll_update(App&, double) {}
 
 void start_update_check(App&, bool) {}
 
-void refresh_tray(App&) {}
-
-void add_tray_icon_again(App&) {}
-
-void open_radial_menu(App&, uint64_t) {}
+bool play_in_progress(const App&) { return false; }
 
 void open_status_window(App&, size_t) {}
 

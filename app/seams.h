@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "app/logic/kinds.h"
+#include "app/panels/radial.h"
+#include "app/panels/tray.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -50,9 +52,9 @@ void poll_update(App& app, double now);
 void start_update_check(App& app, bool manual);
 
 // ---- the tray, the radial menu and the panels
-void refresh_tray(App& app);
-void add_tray_icon_again(App& app);  // the shell restarted ("TaskbarCreated")
-void open_radial_menu(App& app, uint64_t cat_id);
+// refresh_tray, add_tray_icon_again: app/panels/tray.h; open_radial_menu: app/panels/radial.h.
+// A toy is out or a cat follows the pointer: the tray menu offers to stop.
+bool play_in_progress(const App& app);
 void open_status_window(App& app, size_t cat_index);
 void open_house_window(App& app);
 void refresh_house(App& app);

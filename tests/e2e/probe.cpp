@@ -13,6 +13,12 @@
 //                                          first topmost ("max": maximised), print their
 //                                          handles in decimal, one a line, and keep them
 //                                          open SECS seconds (0: until killed)
+//   tavlin_probe wait-visible CLASS MS     print "x y w h" of a visible window of CLASS
+//                                          ("#32768": a popup menu) once there is one
+//   tavlin_probe wait-hidden CLASS MS      exit 0 once no window of CLASS is visible
+//   tavlin_probe post-keys CLASS VK ...    key presses (virtual-key codes) posted to the
+//                                          visible window of CLASS
+//   tavlin_probe cycle-tray-menu N         open the tray menu N times, closing it with Escape
 
 #include <windows.h>
 
@@ -109,6 +115,52 @@ int open_windows(int count, wchar_t** specs, DWORD seconds) {
   return 0;
 }
 
+HWND visible_of_class(const wchar_t* cls) {
+  struct Find {
+    const wchar_t* cls;
+    HWND found;
+  } find{cls, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(lp);
+        wchar_t name[64];
+        GetClassNameW(w, name, 64);
+        if (std::wcscmp(name, f->cls) != 0 || !IsWindowVisible(w)) return TRUE;
+        f->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+HWND wait_visible(const wchar_t* cls, DWORD limit) {
+  for (DWORD waited = 0; waited <= limit; waited += 20) {
+    if (HWND w = visible_of_class(cls)) return w;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+bool wait_hidden(const wchar_t* cls, DWORD limit) {
+  for (DWORD waited = 0; waited <= limit; waited += 20) {
+    if (!visible_of_class(cls)) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+void post_key(HWND w, WPARAM vk) {
+  PostMessageW(w, WM_KEYDOWN, vk, 1);
+  PostMessageW(w, WM_KEYUP, vk, LPARAM(0xC0000001));
+  Sleep(50);
+}
+
+// The tray's right click, as the notification area reports it to the host.
+bool tray_right_click() {
+  HWND h = host();
+  return h && PostMessageW(h, WM_APP + 1, 1, WM_RBUTTONUP);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -164,6 +216,33 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"open-windows" && argc >= 4) {
     return open_windows(argc - 3, argv + 3, DWORD(_wtoi(argv[2])));
+  }
+  if (cmd == L"wait-visible" && argc >= 4) {
+    HWND w = wait_visible(argv[2], DWORD(_wtoi(argv[3])));
+    if (!w) return 1;
+    RECT r;
+    GetWindowRect(w, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 0;
+  }
+  if (cmd == L"wait-hidden" && argc >= 4) {
+    return wait_hidden(argv[2], DWORD(_wtoi(argv[3]))) ? 0 : 1;
+  }
+  if (cmd == L"post-keys" && argc >= 4) {
+    HWND w = visible_of_class(argv[2]);
+    if (!w) return 1;
+    for (int i = 3; i < argc; ++i) post_key(w, WPARAM(wcstoul(argv[i], nullptr, 0)));
+    return 0;
+  }
+  if (cmd == L"cycle-tray-menu" && argc >= 3) {
+    for (int i = _wtoi(argv[2]); i > 0; --i) {
+      if (!tray_right_click()) return 1;
+      HWND menu = wait_visible(L"#32768", 10000);
+      if (!menu) return 1;
+      post_key(menu, VK_ESCAPE);
+      if (!wait_hidden(L"#32768", 10000)) return 1;
+    }
+    return 0;
   }
   return 2;
 }
