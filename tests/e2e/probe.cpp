@@ -19,6 +19,9 @@
 //   tavlin_probe post-keys CLASS VK ...    key presses (virtual-key codes) posted to the
 //                                          visible window of CLASS
 //   tavlin_probe cycle-tray-menu N         open the tray menu N times, closing it with Escape
+//   tavlin_probe left-click X Y            move the pointer there, rest, and click
+//   tavlin_probe right-click-cat           right-click the first cat until its radial menu shows
+//   tavlin_probe cycle-radial N            open the radial menu N times, closing it with Escape
 
 #include <windows.h>
 
@@ -161,6 +164,32 @@ bool tray_right_click() {
   return h && PostMessageW(h, WM_APP + 1, 1, WM_RBUTTONUP);
 }
 
+void mouse_button(DWORD down, DWORD up) {
+  INPUT press[2]{};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = down;
+  press[1].mi.dwFlags = up;
+  SendInput(1, &press[0], sizeof(INPUT));
+  Sleep(60);
+  SendInput(1, &press[1], sizeof(INPUT));
+}
+
+// A right click on the lower middle of the first cat's window (its body);
+// the cat may walk off between looking and clicking, so it is tried again.
+bool right_click_cat() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    HWND cat = visible_of_class(L"TavlinCat");
+    if (!cat) return false;
+    RECT r;
+    GetWindowRect(cat, &r);
+    SetCursorPos((r.left + r.right) / 2, r.top + (r.bottom - r.top) * 3 / 4);
+    Sleep(60);
+    mouse_button(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    if (wait_visible(L"TavlinRadial", 700)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -241,6 +270,23 @@ int wmain(int argc, wchar_t** argv) {
       if (!menu) return 1;
       post_key(menu, VK_ESCAPE);
       if (!wait_hidden(L"#32768", 10000)) return 1;
+    }
+    return 0;
+  }
+  if (cmd == L"right-click-cat") {
+    return right_click_cat() ? 0 : 1;
+  }
+  if (cmd == L"left-click" && argc >= 4) {
+    SetCursorPos(_wtoi(argv[2]), _wtoi(argv[3]));
+    Sleep(300);  // long enough to light up what is under the pointer
+    mouse_button(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    return 0;
+  }
+  if (cmd == L"cycle-radial" && argc >= 3) {
+    for (int i = _wtoi(argv[2]); i > 0; --i) {
+      if (!right_click_cat()) return 1;
+      post_key(visible_of_class(L"TavlinRadial"), VK_ESCAPE);
+      if (!wait_hidden(L"TavlinRadial", 5000)) return 1;
     }
     return 0;
   }
