@@ -1,6 +1,9 @@
 #include "app/app.h"
 
+#include "app/breaks/breaks.h"
 #include "app/platform.h"
+#include "app/pointer/pointer.h"
+#include "app/seams.h"
 #include "app/surface.h"
 
 namespace tavlin {
@@ -46,7 +49,12 @@ void register_window_classes(HINSTANCE module) {
   register_class(module, L"TavlinHost", &host_wnd_proc, nullptr);
   HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
   register_class(module, L"TavlinCat", &cat_wnd_proc, hand);
+  register_class(module, L"TavlinBall", &ball_wnd_proc, hand);
+  register_class(module, L"TavlinToy", &toy_wnd_proc, nullptr);
+  register_class(module, L"TavlinMess", &mess_wnd_proc, hand);
   register_class(module, L"TavlinRadial", &radial_wnd_proc, hand);
+  register_class(module, L"TavlinPlace", &place_wnd_proc, hand);
+  register_class(module, L"TavlinNote", &note_wnd_proc, hand);
   register_class(module, L"TavlinOverlay", &overlay_wnd_proc, nullptr);
 }
 

@@ -10,8 +10,14 @@
 #include "app/win32.h"
 #include "app/logic/desktop_scan.h"
 #include "app/logic/household.h"
+#include "app/logic/pointer/placing.h"
+#include "app/logic/host/typing.h"
+#include "app/logic/host/window_moves.h"
 #include "app/logic/tick.h"
+#include "app/logic/breaks/bubble.h"
 #include "app/kitty.h"
+#include "app/logic/scene/scene.h"
+#include "app/scene/note.h"
 #include "app/panels/radial.h"
 #include "app/panels/tray.h"
 #include "core/nav/path.h"
@@ -74,16 +80,40 @@ struct App {
   // Each part of the program keeps its state in its own block below.
 
   // ---- host events: window speeds, keys, typing --------------------------
+  std::vector<WindowSpeed> window_speeds;  // the windows that carry cats
+  KeyState keys;                           // press times only, never what was typed
+  std::vector<HWND> dialog_windows;        // open panels taking Tab, Enter and Escape
+  bool rescan_now = false;                 // the displays changed: the next tick scans at once
 
   // ---- the scene: prop, mess and hammock overlays, the speech bubble -----
+  Overlay post_window, litter_window, water_window;  // click-through but while the house window is open
+  Overlay toy_window, ball_window;   // the feather, laser dot and fish; the ball
+  std::vector<Overlay> mess_windows;     // window i shows mess i; they take clicks
+  std::vector<Overlay> hammock_windows;  // window i shows hammock i
+  NoteWindow note;                   // the speech bubble
+  // Seconds since start until which a prop stays drawn after a command or a
+  // placing: the litter box's open flap, the litter box, the water bowl, the
+  // hammocks, the scratching post.
+  double litter_open_until = 0.0;
+  double litter_shown_until = 0.0;
+  double water_shown_until = 0.0;
+  double hammocks_shown_until = 0.0;
+  double post_shown_until = 0.0;
+  HammockHighlight hammock_highlight;  // the hammock picked in the house window blinks
+  bool house_open = false;  // the house window is open: every prop shows and can be picked up
 
   // ---- the pointer: placing drags ----------------------------------------
+  std::optional<Drag> drag;  // what is held at the cursor for placing
+  bool capture = false;      // the ghost holds the mouse: the drag began with a press on a prop
+  Overlay ghost;             // "TavlinPlace", the thing held at the cursor; made at the first drag
 
   // ---- toys and follow mode ----------------------------------------------
 
   // ---- encounters ---------------------------------------------------------
 
   // ---- breaks, reminders and sounds --------------------------------------
+  std::optional<Bubble> bubble;  // the speech bubble waiting for an answer
+  bool bubble_hover = false;     // the pointer is over the bubble
 
   // ---- the tray, the radial menu and the panels --------------------------
   Tray tray;          // the notification-area icon
@@ -119,6 +149,8 @@ void save_now(App& app);
 
 // Hides the cats while a full-screen program or a presentation runs.
 void watch_fullscreen(App& app);
+// Puts every cat window on top of the other topmost windows.
+void raise_cats(App& app);
 void CALLBACK on_foreground_event(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD);
 
 // Needs by the wall clock and what the cats' actions do to them.

@@ -35,6 +35,7 @@ void feed(App& app, double now) {
 
 void water(App& app, double now) {
   app.household.water = 100.0f;
+  app.water_shown_until = now + 25.0;
   for (size_t i = 0; i < app.household.cats.size(); ++i) {
     ActionKind kind = app.views[i].pet.action.kind;
     bool drinking = kind == ActionKind::Eat || kind == ActionKind::Drink;
@@ -44,8 +45,9 @@ void water(App& app, double now) {
   }
 }
 
-void clean_litter(App& app) {
+void clean_litter(App& app, double now) {
   app.household.litter_uses = 0;
+  app.litter_shown_until = now + 3.0;
   for (Cat& cat : app.household.cats) {
     cat.stats.litter = 0.0f;
     cat.stats.happiness += 3.0f;
@@ -141,7 +143,7 @@ void run_command(App& app, int number) {
   Settings& settings = app.household.settings;
   switch (number) {
     case kFeed: feed(app, now); break;
-    case kCleanLitter: clean_litter(app); break;
+    case kCleanLitter: clean_litter(app, now); break;
     case kAdoptRandom: adopt(app, std::nullopt); break;
     case kLangAuto:
       settings.lang.reset();

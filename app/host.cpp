@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/host/events.h"
 #include "app/logic/commands.h"
 #include "app/platform.h"
 #include "app/seams.h"
@@ -35,6 +36,7 @@ void watch_fullscreen(App& app) {
   if (full == app.hidden) return;
   app.hidden = full;
   for (CatView& view : app.views) show_cat_view(view, !full);
+  if (full) hide_scene(app);
   if (!full) {
     tick(app);
   } else {
@@ -58,6 +60,12 @@ void CALLBACK on_foreground_event(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD,
 }
 
 LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  // The shell sends this after it restarted, when the tray icon is gone.
+  static const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+  if (msg == taskbar_created && taskbar_created != 0) {
+    with_app([](App& app) { add_tray_icon_again(app); });
+    return 0;
+  }
   switch (msg) {
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -71,20 +79,18 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_WININICHANGE:
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:
-      // The displays changed: new monitors and floors; the windows' platforms
-      // stay until the next scan. The cat scale is kept.
-      with_app([](App& app) {
-        app.monitors = enumerate_monitors();
-        std::vector<Platform> platforms = std::move(app.world.platforms);
-        app.world = rebuild_world(app.monitors);
-        app.world.platforms = std::move(platforms);
-        for (CatView& view : app.views) {
-          view.last_key.reset();
-          view.placed.reset();
-          view.monitor_handle = nullptr;
-        }
-        tick(app);
-      });
+      // The displays changed: new monitors, floors and a fresh scan of the
+      // windows. The cat scale is kept.
+      with_app([](App& app) { on_display_change(app); });
+      return 0;
+    case WM_INPUT:
+      on_raw_input(lp);
+      break;
+    case kMsgRebuild:
+      with_app([](App& app) { rebuild_panels(app); });
+      return 0;
+    case kMsgPropClicked:
+      with_app([&](App& app) { on_prop_clicked(app, reinterpret_cast<HWND>(wp)); });
       return 0;
     case kMsgTray:
       on_tray_message(hwnd, lp);

@@ -7,15 +7,14 @@
 #include "core/art/render.h"
 #include "core/base/check.h"
 #include "core/base/convert.h"
+#include "core/silhouette/silhouette.h"
 
 namespace tavlin {
 
 namespace {
 
 Sprite render_frame(const CatView& view, const PoseFrame& frame) {
-  // The vector silhouette for dark coats comes with its own renderer; until
-  // then every pose is drawn as pixel art.
-  return render_sprite(view.appearance, frame);
+  return render_cat_frame(view.appearance, frame, view.silhouette);
 }
 
 void size_surface(CatView& view, int32_t factor) {
@@ -87,20 +86,28 @@ void draw_cat(CatView& view, const PoseFrame& frame, bool facing_right, int32_t 
   view.head = {origin.x + view.head_in_window.x, origin.y + view.head_in_window.y};
 }
 
+void redraw_cat(CatView& view, bool facing_right, int32_t factor) {
+  if (!view.last_key) return;
+  PoseFrame frame;
+  frame.frame = view.last_key->frame;
+  frame.pose = view.last_key->pose;
+  frame.eyes = Eyes(view.last_key->eyes);
+  draw_cat(view, frame, facing_right, factor);
+}
+
+void set_silhouette(CatView& view, bool silhouette) {
+  if (view.silhouette == silhouette) return;
+  view.silhouette = silhouette;
+  view.frames.clear();
+  view.last_key.reset();
+}
+
 void rebuild_cat_sprite(CatView& view, const Appearance& appearance, int32_t factor) {
   view.appearance = appearance;
   view.frames.clear();
   size_surface(view, factor);
   view.last_key.reset();
   view.placed.reset();
-}
-
-LRESULT CALLBACK cat_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-  }
-  return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace tavlin

@@ -9,18 +9,14 @@
 #include "app/logic/desktop_scan.h"
 #include "app/logic/frames.h"
 #include "app/logic/kinds.h"
+#include "app/logic/pointer/petting.h"
+#include "app/logic/pointer/throw.h"
 #include "app/surface.h"
 #include "core/mind/mind.h"
 #include "core/pet/pet.h"
 #include "core/record/cat.h"
 
 namespace tavlin {
-
-struct DragSample {
-  double t = 0.0;
-  float x = 0.0f;
-  float y = 0.0f;
-};
 
 struct CatView {
   Pet pet;
@@ -45,7 +41,8 @@ struct CatView {
   double fed_at = -INFINITY;   // when the bowls were last filled
   double bed_until = 0.0;
   double last_sound = -INFINITY;
-  std::optional<std::vector<DragSample>> drag_samples;  // while held
+  std::optional<std::vector<PointerSample>> drag_samples;  // while held
+  Petting petting;
   std::optional<uint64_t> social_target;
   double shy_until = 0.0;
   bool hidden = false;         // hidden inside a fight cloud
@@ -65,9 +62,15 @@ void show_cat_view(CatView& view, bool show);
 // window so the sprite's anchor stands on the cat's position.
 void draw_cat(CatView& view, const PoseFrame& frame, bool facing_right, int32_t factor);
 
+// Draws the frame now in the surface again, facing either way, at the cat's
+// position: for a cat turned or moved between its steps.
+void redraw_cat(CatView& view, bool facing_right, int32_t factor);
+
+// Draws the cat as a silhouette in the poses that have one, or as pixel art;
+// a change empties the frame cache and forces the next draw.
+void set_silhouette(CatView& view, bool silhouette);
+
 // After a change of look or size: the cache emptied, a new surface.
 void rebuild_cat_sprite(CatView& view, const Appearance& appearance, int32_t factor);
-
-LRESULT CALLBACK cat_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 }  // namespace tavlin

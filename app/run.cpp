@@ -7,9 +7,11 @@
 
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/host/events.h"
 #include "app/logic/balance.h"
 #include "app/logic/places.h"
 #include "app/platform.h"
+#include "app/scene/scene.h"
 #include "core/base/check.h"
 #include "core/sim/care.h"
 #include "core/text/text.h"
@@ -46,14 +48,6 @@ LocalStamp local_stamp() {
   SYSTEMTIME t;
   GetLocalTime(&t);
   return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
-
-void message_loop() {
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
 }
 
 }  // namespace
@@ -106,6 +100,8 @@ void run(const StartArgs& args) {
                               nullptr, nullptr, module, nullptr);
   TAVLIN_CHECK(host != nullptr, "create host window");
   app->host = host;
+  register_keyboard(host);
+  create_scene_windows(*app);
   app->radial = create_radial_menu(module);
   // The cat windows: the first cat on the cursor monitor, the others spread
   // over the monitors.
@@ -126,9 +122,7 @@ void run(const StartArgs& args) {
   if (loaded.message) app->pending_message = message_text(app->language, *loaded.message);
   app_slot().put(std::move(app));
 
-  // The other programs' window events come with the windows that carry cats.
-  HWINEVENTHOOK foreground = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
-                                             &on_foreground_event, 0, 0, WINEVENT_OUTOFCONTEXT);
+  auto hooks = std::make_unique<EventHooks>();
   SetTimer(host, kTimerHidden, 30000, nullptr);
   with_app([](App& a) {
     for (CatView& view : a.views) show_cat_view(view, true);
@@ -141,8 +135,8 @@ void run(const StartArgs& args) {
   });
   show_pending_message(host);
 
-  message_loop();
-  if (foreground) UnhookWinEvent(foreground);
+  run_message_loop();
+  hooks.reset();
 
   bool saved = false;
   with_app([&](App& a) {

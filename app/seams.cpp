@@ -14,6 +14,15 @@ void start_follow(App&, uint64_t, double) {}
 
 void end_follow(App&) {}
 
+bool playing(const App&) { return false; }
+
+void grab_ball(App&, float, float) {}
+
+void record_toy_trail(App&, float, float) {}
+
+void throw_ball(App&) {}
+
+
 double step_encounter(App&, double) { return 60.0; }
 
 bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }
@@ -22,19 +31,19 @@ void hiss_at(App&, uint64_t, uint64_t, double) {}
 
 void react_to_new_action(App&, size_t, double) {}
 
-double render_scene(App&, double) { return 60.0; }
-
-void begin_drag(App&, DragKind, uint64_t) {}
-
-void cancel_drag(App&) {}
-
-void draw_drag_ghost(App&) {}
+std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
 void play_sound(App&, size_t, SoundKind) {}
 
 void poll_update(App&, double) {}
 
 void start_update_check(App&, bool) {}
+
+void set_next_update_check(App&, double) {}
+
+void start_update_download(App&) {}
+
+UpdateOfferText update_offer_text(const App&) { return {}; }
 
 bool play_in_progress(const App&) { return false; }
 
@@ -49,6 +58,8 @@ void open_options_window(App&, int) {}
 void open_rename_dialog(App&, uint64_t) {}
 
 void open_reminder_editor(App&, std::optional<uint64_t>) {}
+
+void refresh_reminder_list(App&) {}
 
 void rebuild_panels(App&) {}
 

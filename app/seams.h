@@ -6,10 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/logic/kinds.h"
 #include "app/panels/radial.h"
 #include "app/panels/tray.h"
+#include "app/logic/scene/scene.h"
+#include "app/scene/scene.h"
+#include "app/win32.h"
+#include "app/pointer/pointer.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -23,6 +28,14 @@ void stop_play(App& app);
 void step_toys(App& app, double now, Point cursor);
 void start_follow(App& app, uint64_t cat_id, double now);
 void end_follow(App& app);
+// A toy is out or follow mode is on: a right click on a cat puts it away.
+bool playing(const App& app);
+// The ball's handling under the pointer (its window procedure is
+// app/pointer's): a press takes hold of it and starts a new trail, moves
+// with the button down add to the trail, and the loss of the capture throws it.
+void grab_ball(App& app, float x, float y);
+void record_toy_trail(App& app, float x, float y);
+void throw_ball(App& app);
 
 // ---- encounters and reactions
 // Runs the encounter in progress; its delay, 60 s when none runs.
@@ -33,15 +46,16 @@ void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
 // What a cat does when it starts a new action (the per-cat step saw it change).
 void react_to_new_action(App& app, size_t index, double now);
 
-// ---- the scene
-// Brings every prop, icon, bubble and toy window up to date; the delay its
-// animations need.
-double render_scene(App& app, double now);
-
-// ---- the pointer: placing drags
-void begin_drag(App& app, DragKind kind, uint64_t id);
-void cancel_drag(App& app);
-void draw_drag_ghost(App& app);  // host timer 4
+// ---- what the scene reads of the parts still to come
+// The toy to draw now, with the ball's roll counter; none when no toy is in
+// play (a toy whose time is over is dropped by its part before this).
+struct ToyShown {
+  ToyKind kind = ToyKind::Feather;
+  float x = 0.0f;
+  float y = 0.0f;
+  uint32_t spin = 0;
+};
+std::optional<ToyShown> toy_to_draw(App& app, double now);
 
 // ---- sounds
 void play_sound(App& app, size_t cat_index, SoundKind kind);
@@ -50,6 +64,17 @@ void play_sound(App& app, size_t cat_index, SoundKind kind);
 // Handles the update worker's answer, or starts the scheduled check.
 void poll_update(App& app, double now);
 void start_update_check(App& app, bool manual);
+// The update bubble put off: the next automatic check at this time.
+void set_next_update_check(App& app, double at);
+// The update bubble accepted: the download starts with the offer held, when
+// no update worker is running.
+void start_update_download(App& app);
+// The offered version and its notes, both empty when no offer is held.
+struct UpdateOfferText {
+  std::string version;
+  std::string notes;
+};
+UpdateOfferText update_offer_text(const App& app);
 
 // ---- the tray, the radial menu and the panels
 // refresh_tray, add_tray_icon_again: app/panels/tray.h; open_radial_menu: app/panels/radial.h.
@@ -63,6 +88,8 @@ void open_options_window(App& app, int tab);
 void open_rename_dialog(App& app, uint64_t cat_id);
 // The reminder editor: a new reminder, or the one with this id.
 void open_reminder_editor(App& app, std::optional<uint64_t> notice_id);
+// Sorts the reminders and fills the options window's list again.
+void refresh_reminder_list(App& app);
 // After a language change: the open panels are built again in the new language.
 void rebuild_panels(App& app);
 

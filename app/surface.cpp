@@ -10,11 +10,24 @@
 
 namespace tavlin {
 
-Surface::Surface(int32_t width, int32_t height) : width_(width), height_(height) {
+Surface::Surface(int32_t width, int32_t height) {
+  if (!create(width, height)) fatal_with_code("CreateDIBSection");
+}
+
+std::optional<Surface> Surface::make(int32_t width, int32_t height) {
+  Surface surface;
+  if (!surface.create(width, height)) return std::nullopt;
+  return surface;
+}
+
+bool Surface::create(int32_t width, int32_t height) {
+  width_ = width;
+  height_ = height;
   HDC screen = GetDC(nullptr);
   dc_ = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);
-  if (dc_) note_gdi_made();
+  if (!dc_) return false;
+  note_gdi_made();
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -24,10 +37,16 @@ Surface::Surface(int32_t width, int32_t height) : width_(width), height_(height)
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap_ || !bits) fatal_with_code("CreateDIBSection");
-  note_gdi_made();
+  if (bitmap_) note_gdi_made();
+  if (!bitmap_ || !bits) {
+    DWORD code = GetLastError();
+    release();
+    SetLastError(code);
+    return false;
+  }
   pixels_ = static_cast<uint32_t*>(bits);
   previous_ = SelectObject(dc_, bitmap_);
+  return true;
 }
 
 Surface::~Surface() { release(); }
@@ -89,7 +108,8 @@ Overlay::Overlay(Overlay&& o) noexcept
       clickable(o.clickable),
       click_target(o.click_target),
       window(std::exchange(o.window, nullptr)),
-      shown(o.shown) {}
+      shown(o.shown),
+      placed(o.placed) {}
 
 Overlay& Overlay::operator=(Overlay&& o) noexcept {
   if (this != &o) {
@@ -101,6 +121,7 @@ Overlay& Overlay::operator=(Overlay&& o) noexcept {
     click_target = o.click_target;
     window = std::exchange(o.window, nullptr);
     shown = o.shown;
+    placed = o.placed;
   }
   return *this;
 }
@@ -122,17 +143,24 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
                   int32_t y) {
   int32_t w = factor * int32_t(sprite.width);
   int32_t h = factor * int32_t(sprite.height);
+  bool redrawn = true;
   if (!overlay.surface || overlay.surface->width() != w || overlay.surface->height() != h) {
     overlay.surface.emplace(w, h);
     blit_scaled(*overlay.surface, sprite, factor);
-    overlay.drawn = true;
-    overlay.key = key;
   } else if (!overlay.drawn || overlay.key != key) {
     blit_scaled(*overlay.surface, sprite, factor);
-    overlay.drawn = true;
-    overlay.key = key;
+  } else {
+    redrawn = false;
   }
-  update_layered(*overlay.surface, overlay.window, x - w / 2, y - h);
+  overlay.drawn = true;
+  overlay.key = key;
+  std::pair<int32_t, int32_t> corner{x - w / 2, y - h};
+  // NOTE: a layered window keeps its last picture while hidden, so showing
+  // it again needs no new upload.
+  if (redrawn || overlay.placed != corner) {
+    update_layered(*overlay.surface, overlay.window, corner.first, corner.second);
+    overlay.placed = corner;
+  }
   if (overlay.shown) return false;
   show_topmost(overlay.window);
   overlay.shown = true;

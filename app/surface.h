@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "app/win32.h"
 #include "core/art/sprite.h"
@@ -15,6 +16,8 @@ namespace tavlin {
 class Surface {
  public:
   Surface(int32_t width, int32_t height);  // fatal when the bitmap cannot be made
+  // None when the bitmap cannot be made.
+  static std::optional<Surface> make(int32_t width, int32_t height);
   ~Surface();
   Surface(Surface&& other) noexcept;
   Surface& operator=(Surface&& other) noexcept;
@@ -28,6 +31,8 @@ class Surface {
   std::span<uint32_t> pixels() { return {pixels_, size_t(width_) * size_t(height_)}; }
 
  private:
+  Surface() = default;
+  bool create(int32_t width, int32_t height);
   void release();
 
   HDC dc_ = nullptr;
@@ -53,6 +58,9 @@ struct Overlay {
   HWND click_target = nullptr;     // where a click is reported
   HWND window = nullptr;
   bool shown = false;
+  // Where the picture was last pushed to; an unchanged picture at the same
+  // place is not sent again.
+  std::optional<std::pair<int32_t, int32_t>> placed;
 
   Overlay() = default;
   Overlay(Overlay&& other) noexcept;
@@ -64,7 +72,8 @@ struct Overlay {
 Overlay create_overlay(HINSTANCE module, const wchar_t* class_name, DWORD extra_ex_style);
 
 // Shows the sprite magnified by factor with its bottom centre at (x, y);
-// true when this call made the window visible.
+// true when this call made the window visible. The window is sent a new
+// picture only when the key, the size or the place changed.
 bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t factor, int32_t x,
                   int32_t y);
 

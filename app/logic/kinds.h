@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/voice/voice.h"
+
 namespace tavlin {
 
 // A timed icon above a cat's head; the numbers are the art's kinds.
@@ -29,16 +31,7 @@ enum class MarkKind : uint8_t {
   Strokes = 4,
 };
 
-enum class SoundKind : uint8_t {
-  Meow = 0,
-  Kitten = 1,
-  Trill = 2,
-  Purr = 3,
-  Hiss = 4,
-  Yowl = 5,
-  Fight = 6,
-};
-inline constexpr int kSoundKinds = 7;
+// SoundKind (and kSoundKinds) come with the voice.
 
 enum class ToyKind : uint8_t { Feather = 0, Laser = 1, Ball = 2, Fish = 3 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/clamp.h"
 #include "core/base/convert.h"
 #include "core/base/rng.h"
 
@@ -20,6 +21,20 @@ TEST(Rng, SplitMix64Sequence) {
     ASSERT_GE(f, 0.0f);
     ASSERT_LT(f, 1.0f);
     ASSERT_EQ(f, b.next_f32());
+  }
+}
+
+TEST(Clamp, EmptyRangeAndNaNGiveTheLeftEnd) {
+  struct Case {
+    const char* name;
+    float v, lo, hi, want;
+  } cases[] = {
+      {"inside", 5, 0, 10, 5},  {"below", -1, 0, 10, 0},   {"above", 11, 0, 10, 10},
+      {"empty range", 5, 8, 2, 8}, {"NaN", std::nanf(""), 1, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(clamp_into(c.v, c.lo, c.hi), c.want);
   }
 }
 

@@ -35,4 +35,8 @@ I round_to(F value) { return saturate_cast<I>(std::round(value)); }
 template <class I, class F>
 I floor_to(F value) { return saturate_cast<I>(std::floor(value)); }
 
+// Rounding up, saturating.
+template <class I, class F>
+I ceil_to(F value) { return saturate_cast<I>(std::ceil(value)); }
+
 }  // namespace tavlin

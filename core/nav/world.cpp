@@ -17,11 +17,6 @@ std::string to_string(const Support& support) {
   return "?";
 }
 
-float clamp_into(float v, float lo, float hi) {
-  if (!(v > lo) || hi < lo) return lo;
-  return v > hi ? hi : v;
-}
-
 World build_world(std::span<const WorkArea> areas) {
   World world;
   std::vector<FloorSpan> spans;

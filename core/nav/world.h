@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/clamp.h"
+
 namespace tavlin {
 
 // The window handle of the window whose top it is, or kHammockIdBase + i.
@@ -104,10 +106,6 @@ struct Support {
 
 // "Air", "Floor", "Platform(42)".
 std::string to_string(const Support& support);
-
-// v clamped into [lo, hi]. An empty range (hi < lo) and a NaN give lo, so a
-// surface narrower than the body still has a defined answer.
-float clamp_into(float v, float lo, float hi);
 
 World build_world(std::span<const WorkArea> areas);
 

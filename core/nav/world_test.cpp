@@ -132,20 +132,6 @@ TEST(SupportTest, SpanOfSupport) {
   EXPECT_FALSE(is_hammock(PlatformId{0xFFFFFFFEull << 32}));
 }
 
-TEST(ClampTest, EmptyRangeAndNaNGiveTheLeftEnd) {
-  struct Case {
-    const char* name;
-    float v, lo, hi, want;
-  } cases[] = {
-      {"inside", 5, 0, 10, 5},  {"below", -1, 0, 10, 0},   {"above", 11, 0, 10, 10},
-      {"empty range", 5, 8, 2, 8}, {"NaN", std::nanf(""), 1, 2, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(clamp_into(c.v, c.lo, c.hi), c.want);
-  }
-}
-
 TEST(WallTest, FootAndReach) {
   Wall curtain{std::nullopt, 5, 100, 120, 100, 700, false, WallKind::Curtain};
   EXPECT_EQ(wall_foot_x(curtain, 50, 4), 104);

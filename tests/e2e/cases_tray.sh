@@ -135,6 +135,17 @@ case_radial_menu_gives_a_treat() {
   grep -q 'radial menu sends 1000 for' "$dir/trace.txt" || fail "the treat button did not send the treat"
   for _ in $(seq 50); do grep -q '"treats": \[$' "$dir/data/save.json" && break; sleep 0.1; done
   grep -q '"treats": \[$' "$dir/data/save.json" || fail "the cat got no treat"
+  # The heart (#E8506A) in its bubble, 15 x 14 at the tiny cats' scale, over the cat for 2.5 s.
+  local icon="" ix iy iw ih
+  for _ in $(seq 20); do
+    icon=$(probe windows | tr -d '\r' | awk '$1 == "TavlinOverlay" && $4 == 15 && $5 == 14 { print $2, $3, $4, $5 }')
+    [ -n "$icon" ] && break
+    sleep 0.1
+  done
+  [ -n "$icon" ] || fail "no icon over the cat after the treat: $(probe windows)"
+  read -r ix iy iw ih <<< "$icon"
+  import -window root "$dir/heart.png"
+  region_has_colour "$dir/heart.png" "$ix" "$iy" "$iw" "$ih" E8506A || fail "the icon at $icon is not a heart"
   quit_tavlin
 }
 

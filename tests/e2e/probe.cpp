@@ -13,6 +13,11 @@
 //                                          first topmost ("max": maximised), print their
 //                                          handles in decimal, one a line, and keep them
 //                                          open SECS seconds (0: until killed)
+//   tavlin_probe move-window HWND L T STEPS MS
+//                                          move the window to (L, T) in STEPS equal steps MS
+//                                          ms apart, announcing each move as the shell would
+//   tavlin_probe minimize-window HWND      minimise the window, announcing it
+//   tavlin_probe type-keys N MS            press and release a letter key N times, MS ms apart
 //   tavlin_probe wait-visible CLASS MS     print "x y w h" of a visible window of CLASS
 //                                          ("#32768": a popup menu) once there is one
 //   tavlin_probe wait-hidden CLASS MS      exit 0 once no window of CLASS is visible
@@ -115,6 +120,37 @@ int open_windows(int count, wchar_t** specs, DWORD seconds) {
     for (;;) pump_for(1000);
   }
   pump_for(seconds * 1000);
+  return 0;
+}
+
+// NOTE: Wine is not relied on to announce window moves to event hooks; each
+// step says it moved as Windows would (a second word of the same place
+// changes nothing in the program).
+int move_window(HWND w, long left, long top, int steps, DWORD ms) {
+  RECT r;
+  if (!GetWindowRect(w, &r) || steps < 1) return 1;
+  for (int i = 1; i <= steps; ++i) {
+    long x = r.left + (left - r.left) * i / steps;
+    long y = r.top + (top - r.top) * i / steps;
+    SetWindowPos(w, nullptr, int(x), int(y), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, w, OBJID_WINDOW, CHILDID_SELF);
+    Sleep(ms);
+  }
+  return 0;
+}
+
+int type_keys(int count, DWORD ms) {
+  for (int i = 0; i < count; ++i) {
+    INPUT keys[2]{};
+    for (INPUT& k : keys) {
+      k.type = INPUT_KEYBOARD;
+      k.ki.wVk = 'K';
+      k.ki.wScan = WORD(MapVirtualKeyW('K', MAPVK_VK_TO_VSC));
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    if (SendInput(2, keys, sizeof(INPUT)) != 2) return 1;
+    Sleep(ms);
+  }
   return 0;
 }
 
@@ -245,6 +281,21 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"open-windows" && argc >= 4) {
     return open_windows(argc - 3, argv + 3, DWORD(_wtoi(argv[2])));
+  }
+  if (cmd == L"move-window" && argc >= 7) {
+    HWND w = reinterpret_cast<HWND>(uintptr_t(wcstoull(argv[2], nullptr, 10)));
+    return move_window(w, wcstol(argv[3], nullptr, 10), wcstol(argv[4], nullptr, 10), _wtoi(argv[5]),
+                       DWORD(_wtoi(argv[6])));
+  }
+  if (cmd == L"minimize-window" && argc >= 3) {
+    HWND w = reinterpret_cast<HWND>(uintptr_t(wcstoull(argv[2], nullptr, 10)));
+    if (!IsWindow(w)) return 1;
+    ShowWindow(w, SW_MINIMIZE);
+    NotifyWinEvent(EVENT_SYSTEM_MINIMIZESTART, w, OBJID_WINDOW, CHILDID_SELF);
+    return 0;
+  }
+  if (cmd == L"type-keys" && argc >= 4) {
+    return type_keys(_wtoi(argv[2]), DWORD(_wtoi(argv[3])));
   }
   if (cmd == L"wait-visible" && argc >= 4) {
     HWND w = wait_visible(argv[2], DWORD(_wtoi(argv[3])));

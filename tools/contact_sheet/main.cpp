@@ -37,6 +37,7 @@
 #include "core/brand/brand.h"
 #include "core/breed/breed.h"
 #include "core/base/convert.h"
+#include "core/silhouette/silhouette.h"
 #include "tools/contact_sheet/png.h"
 
 using namespace tavlin;
@@ -278,6 +279,43 @@ RgbImage render_breed_overview(const std::vector<Breed>& breeds, size_t first, u
   return img;
 }
 
+// A dark breed in the poses that have a silhouette, one a row: frames 0..3
+// as pixel art, then the same frames as the silhouette.
+RgbImage render_silhouette_sheet(const Breed& breed, float detail, uint32_t magnify) {
+  Appearance look;
+  look.coat = breed.coat;
+  look.age = Stage::Adult;
+  look.detail = detail;
+  look.pattern_seed = 12345;
+  const SpriteMetrics m = sprite_metrics(look);
+  const Layout k = layout_for(m, magnify);
+  const uint32_t cell_w = k.cw + k.gap;
+  std::vector<uint8_t> poses;
+  for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+    if (has_silhouette(pose)) poses.push_back(pose);
+  }
+  RgbImage img = tools::new_rgb_image(kLabel + 8 * cell_w + 2 * k.gap,
+                                      uint32_t(poses.size()) * (k.ch + k.gap) + k.gap, kSheet);
+  for (size_t row = 0; row < poses.size(); ++row) {
+    const uint32_t y0 = k.gap + uint32_t(row) * (k.ch + k.gap);
+    draw_number(img, 2, y0 + k.ch / 2, poses[row], 2);
+    for (uint32_t column = 0; column < 8; ++column) {
+      const uint32_t frame = column % 4;
+      const uint32_t x0 = kLabel + k.gap + column * cell_w + (column >= 4 ? k.gap : 0);
+      if (frame >= pose_frame_count(poses[row])) {
+        fill_rect(img, x0, y0, k.cw, k.ch, kUnused);
+        continue;
+      }
+      PoseFrame f;
+      f.pose = poses[row];
+      f.frame = frame;
+      fill_rect(img, x0, y0, k.cw, k.ch, kDarkGround);
+      blit(img, render_cat_frame(look, f, column >= 4), x0, y0, magnify, kDarkGround);
+    }
+  }
+  return img;
+}
+
 // Sprites laid out left to right, a new line when the sheet is full.
 struct Shelf {
   RgbImage& img;
@@ -408,6 +446,12 @@ int main(int argc, char** argv) {
   failures += !write_sheet(folder + "/breeds_2.png", render_breed_overview(breeds, 8, magnify + 1));
   failures += !write_sheet(folder + "/breeds_1_detail_2.png", render_breed_overview(breeds, 0, magnify + 1, 2.0f));
   failures += !write_sheet(folder + "/breeds_2_detail_2.png", render_breed_overview(breeds, 8, magnify + 1, 2.0f));
+  for (const Breed& breed : breeds) {
+    if (!wants_silhouette(true, breed.coat)) continue;
+    failures += !write_sheet(folder + "/silhouette_" + breed.id + ".png", render_silhouette_sheet(breed, 1.0f, magnify));
+    failures += !write_sheet(folder + "/silhouette_" + breed.id + "_detail_2.png",
+                             render_silhouette_sheet(breed, 2.0f, std::max(1u, magnify / 2)));
+  }
   failures += !write_sheet(folder + "/props.png", render_props_sheet(std::max(2u, magnify)));
   failures += !write_sheet(folder + "/icons.png", render_icon_sheet());
   const Breed first = breeds.front();

@@ -1,0 +1,200 @@
+#include "app/breaks/breaks.h"
+
+#include <cmath>
+
+#include "app/app.h"
+#include "app/platform.h"
+#include "app/seams.h"
+#include "core/base/convert.h"
+#include "core/text/text.h"
+
+namespace tavlin {
+
+namespace {
+
+bool resting(const Action& a) { return a.kind == ActionKind::Loaf || a.kind == ActionKind::Sleep; }
+
+// The carrier's view, when the carrier still lives on the desktop.
+std::optional<size_t> carrier_index(const App& app) {
+  if (!app.bubble) return std::nullopt;
+  auto i = cat_index(app, app.bubble->carrier);
+  if (!i || !app.household.cats[*i].alive) return std::nullopt;
+  return i;
+}
+
+// Gives the carrier a plan of the host's and ends what it does now.
+void force(CatView& view, const Plan& plan, double now) {
+  view.mind.slots.forced = plan;
+  end_action(view, now);
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
+void choose_messenger(App& app, const BubbleSpec& spec, double now) {
+  std::vector<MessengerCandidate> cats;
+  for (size_t i = 0; i < app.views.size(); ++i) {
+    const Cat& cat = app.household.cats[i];
+    const CatView& view = app.views[i];
+    cats.push_back({cat.id, !view.hidden && cat.alive, resting(view.pet.action), cat.stats.bond});
+  }
+  auto winner = pick_messenger(cats);
+  if (!winner) return;
+  if (app.bubble && app.bubble->carrier != *winner) {
+    if (CatView* old = view_of(app, app.bubble->carrier)) old->mind.slots.forced.reset();
+  }
+  app.bubble = Bubble{spec, *winner, now, now, WalkStage::Walking};
+  if (CatView* view = view_of(app, *winner)) end_action(*view, now);
+  trace(now, "bubble " + std::to_string(int(spec.kind)) + " carried by " + cat_of(app, *winner)->name);
+}
+
+void answer_bubble(App& app, bool later, bool react) {
+  if (!app.bubble) return;
+  Bubble bubble = *app.bubble;
+  app.bubble.reset();
+  app.bubble_hover = false;
+  double now = secs_since_start();
+  switch (bubble.spec.kind) {
+    case BubbleKind::Break:
+      answer_break(app.breaks, app.household.settings.breaks, bubble.spec.break_kind, later);
+      break;
+    case BubbleKind::Reminder:
+      answer_reminder(app.household.notices, bubble.spec.notice_id, later,
+                      trunc_to<int64_t>(unix_now()), utc_offset_secs());
+      save_now(app);
+      refresh_reminder_list(app);
+      break;
+    case BubbleKind::Update:
+      if (later) {
+        set_next_update_check(app, now + kPutOffUpdateSecs);
+      } else {
+        start_update_download(app);
+      }
+      break;
+  }
+  trace(now, std::string("bubble answered ") + (later ? "later" : "done"));
+  // The carrier is let go in every case, so it does not beg on for a bubble
+  // that has left the screen.
+  if (auto i = cat_index(app, bubble.carrier)) {
+    CatView& view = app.views[*i];
+    view.mind.slots.forced.reset();
+    if (view.pet.action.kind == ActionKind::Beg) end_action(view, now);
+    if (react) {
+      view.icon_kind = later ? IconKind::MusicNotes : IconKind::Heart;
+      view.icon_until = now + 2.0;
+      if (!later) play_sound(app, *i, SoundKind::Trill);
+    }
+  }
+  // Hides the bubble window.
+  render_scene(app, now);
+}
+
+void keep_bubble_carried(App& app, double now) {
+  if (!app.bubble || carrier_index(app)) return;
+  BubbleSpec spec = app.bubble->spec;
+  app.bubble.reset();
+  app.bubble_hover = false;
+  choose_messenger(app, spec, now);
+}
+
+void walk_carrier(App& app, size_t index, double now, Point cursor) {
+  if (!app.bubble || app.bubble->carrier != app.household.cats[index].id) return;
+  CatView& view = app.views[index];
+  CarrierBody body{view.pet.motion.x, view.pet.action,
+                   view.pet.motion.support.kind == SupportKind::Air, view.pet.held_wall.has_value()};
+  WalkStep step = step_carrier_walk(*app.bubble, body, cursor.x, app.scale, now);
+  if (step.forced) force(view, *step.forced, now);
+  if (step.meow) play_sound(app, index, SoundKind::Meow);
+}
+
+bool carries_bubble(const App& app, uint64_t cat_id) {
+  return app.bubble && app.bubble->carrier == cat_id;
+}
+
+void touch_carrier(App& app, uint64_t cat_id) {
+  if (carries_bubble(app, cat_id)) answer_bubble(app, false, true);
+}
+
+void notice_removed(App& app, uint64_t notice_id) {
+  if (app.bubble && app.bubble->spec.kind == BubbleKind::Reminder &&
+      app.bubble->spec.notice_id == notice_id) {
+    answer_bubble(app, true, false);
+  }
+}
+
+std::optional<BubbleTexts> bubble_texts(const App& app) {
+  auto i = carrier_index(app);
+  if (!i || app.views[*i].pet.action.kind == ActionKind::Litter) return std::nullopt;
+  BubbleTexts t;
+  t.carrier = *i;
+  const BubbleSpec& spec = app.bubble->spec;
+  switch (spec.kind) {
+    case BubbleKind::Break: {
+      bool eyes = spec.break_kind == BreakKind::Eyes;
+      t.title = tr(app.language, eyes ? "break.eyes" : "break.stretch");
+      t.tip = tr(app.language, eyes ? "break.eyes_tip" : "break.stretch_tip");
+      t.hint = tr(app.language, "note.hint");
+      break;
+    }
+    case BubbleKind::Reminder:
+      for (const Notice& n : app.household.notices) {
+        if (n.id == spec.notice_id) {
+          t.title = n.text;
+          break;
+        }
+      }
+      t.hint = tr(app.language, "note.hint");
+      break;
+    case BubbleKind::Update: {
+      UpdateOfferText offer = update_offer_text(app);
+      t.title = offer.version.empty()
+                    ? std::string()
+                    : replace_all(std::string(tr(app.language, "update.title")), "{v}", offer.version);
+      t.tip = offer.notes;
+      t.hint = tr(app.language, "update.hint");
+      break;
+    }
+  }
+  if (!app.bubble_hover) {
+    t.tip.clear();
+    t.hint.clear();
+  }
+  return t;
+}
+
+LRESULT CALLBACK note_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE: {
+      bool move = msg == WM_MOUSEMOVE;
+      with_app([&](App& app) {
+        if (app.bubble_hover == move) return;
+        app.bubble_hover = move;
+        if (move) {
+          TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+          TrackMouseEvent(&track);
+        }
+        render_scene(app, secs_since_start());
+      });
+      return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+      bool later = msg == WM_RBUTTONUP;
+      with_app([&](App& app) { answer_bubble(app, later, true); });
+      show_pending_message(hwnd);
+      return 0;
+    }
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace tavlin

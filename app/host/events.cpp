@@ -1,0 +1,178 @@
+// Other programs' windows under the cats, display changes, prop clicks and
+// the dialog keys of the message loop.
+
+#include "app/host/events.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/desktop.h"
+#include "app/platform.h"
+#include "app/seams.h"
+
+namespace tavlin {
+
+namespace {
+
+bool stands_on(const std::vector<CatView>& views, PlatformId id) {
+  return std::any_of(views.begin(), views.end(),
+                     [&](const CatView& v) { return v.pet.motion.support == Support::on(id); });
+}
+
+// A carried cat is shown at its new place from the frame it already shows,
+// without rendering.
+void redraw_in_place(CatView& view, int32_t factor) {
+  if (!view.last_key) return;
+  PoseFrame frame;
+  frame.frame = view.last_key->frame;
+  frame.pose = view.last_key->pose;
+  frame.eyes = Eyes(view.last_key->eyes);
+  draw_cat(view, frame, view.last_key->facing_right, factor);
+}
+
+void on_window_change(App& app, WindowChange change, HWND window) {
+  const uint64_t w = window_id(window);
+  const double now = secs_since_start();
+  // Climbers let go of a window that moves or goes; its walls go with them
+  // until the next scan finds them again.
+  bool let_go = false;
+  for (CatView& view : app.views) {
+    if (!holds_wall_of(view.pet.action.kind, view.pet.held_wall, w)) continue;
+    drop_from_wall(view.pet, now);
+    let_go = true;
+  }
+  if (let_go) {
+    remove_walls_of(app.world.walls, w);
+    tick(app);
+  }
+  // Events stream in while any window moves: only those of windows that
+  // carry cats go further.
+  const PlatformId id{w};
+  if (!stands_on(app.views, id)) return;
+  std::optional<ScreenRect> frame;
+  if (change == WindowChange::Moved) frame = frame_bounds(window);
+  if (frame_gone(frame)) {
+    forget_window(app.world, app.window_speeds, w);
+    tick(app);
+    return;
+  }
+  std::optional<WindowMove> move = move_window(app.world, app.window_speeds, w, *frame, now, app.dpi);
+  if (!move) return;
+  for (CatView& view : app.views) {
+    if (!(view.pet.motion.support == Support::on(id))) continue;
+    carry_or_throw(view.pet.motion, *move);
+    redraw_in_place(view, app.pixel_factor);
+  }
+  if (move->thrown) tick(app);
+}
+
+}  // namespace
+
+// ---- window events ------------------------------------------------------------
+
+EventHooks::EventHooks() {
+  hooks_[0] = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                              &on_foreground_event, 0, 0, WINEVENT_OUTOFCONTEXT);
+  hooks_[1] = SetWinEventHook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_CLOAKED, nullptr, &on_window_event,
+                              0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  hooks_[2] = SetWinEventHook(EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZESTART, nullptr,
+                              &on_window_event, 0, 0,
+                              WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+}
+
+EventHooks::~EventHooks() {
+  for (HWINEVENTHOOK hook : hooks_) {
+    if (hook) UnhookWinEvent(hook);
+  }
+}
+
+void CALLBACK on_window_event(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
+                              DWORD, DWORD) {
+  // Only whole windows: not their caret, scroll bars or other parts.
+  if (object != OBJID_WINDOW || child != CHILDID_SELF || !window) return;
+  WindowChange change = window_change(event);
+  if (change == WindowChange::None) return;
+  with_app([&](App& app) { on_window_change(app, change, window); });
+}
+
+void update_window_speeds(App& app, double now) {
+  std::vector<SeenWindow> seen;
+  for (const CatView& view : app.views) {
+    const Support& s = view.pet.motion.support;
+    if (s.kind != SupportKind::Platform || is_hammock(s.platform)) continue;
+    uint64_t w = s.platform.v;
+    bool listed = std::any_of(seen.begin(), seen.end(), [&](const SeenWindow& x) { return x.window == w; });
+    if (!listed) seen.push_back(SeenWindow{w, frame_bounds(window_of(w))});
+  }
+  refresh_window_speeds(app.window_speeds, seen, now);
+}
+
+void on_display_change(App& app) {
+  app.monitors = enumerate_monitors();
+  // The new floors, with the old platforms kept so that the tick's scan,
+  // made at once, carries the cats on them along.
+  std::vector<Platform> platforms = std::move(app.world.platforms);
+  app.world = rebuild_world(app.monitors);
+  app.world.platforms = std::move(platforms);
+  app.rescan_now = true;
+  for (CatView& view : app.views) {
+    view.last_key.reset();
+    view.placed.reset();
+    view.monitor_handle = nullptr;
+  }
+  tick(app);
+}
+
+// ---- props ----------------------------------------------------------------------
+
+std::optional<PropTarget> prop_of_window(const App& app, HWND window) {
+  if (!window) return std::nullopt;
+  // The litter box, the water bowl, the scratching post and the hammocks come
+  // first once the scene shows them; then each cat's bed, then its bowl.
+  for (size_t i = 0; i < app.views.size(); ++i) {
+    if (app.views[i].bed.window == window) return PropTarget{DragKind::Bed, app.household.cats[i].id};
+  }
+  for (size_t i = 0; i < app.views.size(); ++i) {
+    if (app.views[i].bowl.window == window) {
+      return PropTarget{DragKind::FoodBowl, app.household.cats[i].id};
+    }
+  }
+  return std::nullopt;
+}
+
+void on_prop_clicked(App& app, HWND window) {
+  if (placing(app)) return;
+  std::optional<PropTarget> prop = prop_of_window(app, window);
+  if (!prop) return;
+  begin_drag(app, prop->kind, prop->id);
+  hold_drag_capture(app);
+  tick(app);
+}
+
+// ---- dialog keys ----------------------------------------------------------------
+
+void add_dialog_window(App& app, HWND window) {
+  if (!window) return;
+  auto& list = app.dialog_windows;
+  if (std::find(list.begin(), list.end(), window) == list.end()) list.push_back(window);
+}
+
+void remove_dialog_window(App& app, HWND window) { std::erase(app.dialog_windows, window); }
+
+void run_message_loop() {
+  std::vector<HWND> dialogs;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // The panels are noted with the state borrowed, and asked without it:
+    // IsDialogMessageW dispatches to their window procedures.
+    dialogs.clear();
+    with_app([&](App& app) { dialogs.assign(app.dialog_windows.begin(), app.dialog_windows.end()); });
+    bool handled = std::any_of(dialogs.begin(), dialogs.end(),
+                               [&](HWND d) { return IsDialogMessageW(d, &msg) != FALSE; });
+    if (handled) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace tavlin

@@ -1,0 +1,172 @@
+# End-to-end cases of the host window: other windows carrying and throwing
+# cats, the typing detector, and saving when the session ends.
+
+# The one cat window as "x y w h".
+cat_window() { probe windows | grep TavlinCat | tr -d '\r' | head -n1 | cut -d' ' -f2-; }
+
+# Waits up to $2 tenths of a second for the cat to stand at height $1: the
+# bottom of its window, where its feet are, within a few pixels (a lying cat
+# reaches a little lower).
+wait_cat_on() {
+  local want=$1 limit=$2 x y w h
+  for _ in $(seq "$limit"); do
+    read -r x y w h < <(cat_window)
+    [ -n "$h" ] && [ $((y + h)) -ge $((want - 2)) ] && [ $((y + h)) -le $((want + 8)) ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A cat called onto a helper window rides it while it is dragged slowly and is
+# thrown off when it is flung.
+case_window_carries_and_throws_cat() {
+  probe open-windows 180 600,500,1300,900 > "$dir/helpers.txt" &
+  local helpers=$!
+  for _ in $(seq 300); do [ -s "$dir/helpers.txt" ] && break; sleep 0.1; done
+  local w
+  w=$(tr -d '\r' < "$dir/helpers.txt" | head -n1)
+  [ -n "$w" ] || fail "the helper window did not open"
+  start_tavlin --adopt tabby
+  wait_host
+  sleep 3
+  probe set-cursor 950 300 || fail "could not move the pointer"
+  probe post-command 1003 || fail "could not call the cat"
+  wait_cat_on 500 100 || fail "the cat is not on the window: $(cat_window)"
+  sleep 1
+  wait_cat_on 500 10 || fail "the cat left the window: $(cat_window)"
+
+  # Slowly, about 100 px a second: the cat keeps its place on the window.
+  local x0 y0 w0 h0 x1 y1 w1 h1
+  read -r x0 y0 w0 h0 < <(cat_window)
+  probe move-window "$w" 650 420 16 100 || fail "could not move the window"
+  wait_cat_on 420 10 || fail "the cat was not carried up with the window: $(cat_window)"
+  read -r x1 y1 w1 h1 < <(cat_window)
+  # It may walk meanwhile, but it stays on the window, which moved 50 px right.
+  [ $((x1 + w1 / 2)) -ge 650 ] && [ $((x1 + w1 / 2)) -le 1350 ] ||
+    fail "the cat is off the carried window: $x0 -> $x1"
+  echo "carried: $x0 $y0 $w0 $h0 -> $x1 $y1 $w1 $h1"
+  # In the same pose its feet rose with the window's top, pixel for pixel.
+  [ "$h1" -ne "$h0" ] || [ $((y1 - y0)) -eq -80 ] || fail "the cat rose $((y0 - y1)) px, not 80"
+
+  # Flung up and to the right in a few big steps: the cat flies off.
+  probe move-window "$w" 1350 270 6 5 || fail "could not fling the window"
+  local off=0
+  for _ in $(seq 30); do
+    sleep 0.1
+    wait_cat_on 270 1 || wait_cat_on 420 1 || { off=1; break; }
+  done
+  [ "$off" -eq 1 ] || fail "the cat stayed on the flung window: $(cat_window)"
+  # It lands somewhere else, lower down.
+  sleep 4
+  read -r x1 y1 w1 h1 < <(cat_window)
+  echo "thrown: $x1 $y1 $w1 $h1"
+  [ $((y1 + h1)) -gt 300 ] || fail "the cat did not come down: $(cat_window)"
+  wait_cat_on 270 5 && fail "the cat landed back on the flung window"
+  kill "$helpers" 2>/dev/null || true
+  quit_tavlin
+}
+
+# The last plan line of the trace names an action a cat can leave for typing.
+cat_can_hear_typing() {
+  local last
+  last=$(grep ' x=' "$dir/trace.txt" | tail -n1)
+  printf '%s\n' "$last" | grep -q ' Floor ' || return 1
+  printf '%s\n' "$last" | grep -Eq ' (Loaf|Sleep|Eat|Drink|Litter|Dragged)[ (]' && return 1
+  return 0
+}
+
+# Plans the host forced on the cat; nothing but typing forces one here.
+forced_plans() { grep -c ' forced ' "$dir/trace.txt" || true; }
+
+# Seventeen presses within 3 s are no burst; eighteen make the cat near the
+# pointer react with a new plan.
+case_typing_burst_makes_a_cat_react() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  quit_tavlin
+  # An even-tempered cat reacts with a plan rather than only a frown.
+  sed -i 's/"grumpy": [^,]*/"grumpy": 0.0/' "$dir/data/save.json"
+  start_tavlin
+  wait_host
+  sleep 6
+  local x y w h
+  read -r x y w h < <(cat_window)
+  [ -n "$h" ] || fail "no cat window"
+  probe set-cursor $((x + w / 2 + 40)) 1000 || fail "could not move the pointer"
+  local reacted=0 before
+  for _ in $(seq 10); do
+    for _ in $(seq 60); do cat_can_hear_typing && break; sleep 0.2; done
+    before=$(forced_plans)
+    probe type-keys 17 60 || fail "could not type"
+    sleep 2
+    [ "$(forced_plans)" -eq "$before" ] || fail "seventeen presses made the cat react"
+    sleep 2  # the seventeen are more than 3 s old now
+    for _ in $(seq 60); do cat_can_hear_typing && break; sleep 0.2; done
+    probe type-keys 18 60 || fail "could not type"
+    for _ in $(seq 20); do [ "$(forced_plans)" -gt "$before" ] && break; sleep 0.1; done
+    [ "$(forced_plans)" -gt "$before" ] && { reacted=1; break; }
+    sleep 3.5
+  done
+  [ "$reacted" -eq 1 ] || fail "eighteen presses made no cat react"
+  grep ' forced ' "$dir/trace.txt"
+  quit_tavlin
+}
+
+# Ending the session (Wine's end of session sends the query to every window)
+# writes the household again.
+case_session_end_saves() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  local first second
+  first=$(json_value "$dir/data/save.json" saved_unix)
+  sleep 1.5
+  wineboot --end-session >/dev/null 2>&1 || true
+  for _ in $(seq 50); do
+    second=$(json_value "$dir/data/save.json" saved_unix)
+    [ "$second" != "$first" ] && break
+    sleep 0.1
+  done
+  [ "$second" != "$first" ] || fail "ending the session did not save"
+  # Wine ends the program with the session; should it still run, it quits.
+  if kill -0 "$tavlin_pid" 2>/dev/null; then quit_tavlin; fi
+}
+
+# The machine going to sleep writes the household too.
+case_suspend_saves() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  local first second
+  first=$(json_value "$dir/data/save.json" saved_unix)
+  sleep 1.5
+  probe post-message 0x218 4 0 || fail "could not announce the suspend"  # PBT_APMSUSPEND
+  for _ in $(seq 50); do
+    second=$(json_value "$dir/data/save.json" saved_unix)
+    [ "$second" != "$first" ] && break
+    sleep 0.1
+  done
+  [ "$second" != "$first" ] || fail "suspending did not save"
+  quit_tavlin
+}
+
+# A cat on a window that is minimised falls: the window's top is gone at once.
+case_minimised_window_drops_cat() {
+  probe open-windows 120 600,500,1300,900 > "$dir/helpers.txt" &
+  local helpers=$!
+  for _ in $(seq 300); do [ -s "$dir/helpers.txt" ] && break; sleep 0.1; done
+  local w
+  w=$(tr -d '\r' < "$dir/helpers.txt" | head -n1)
+  [ -n "$w" ] || fail "the helper window did not open"
+  start_tavlin --adopt tabby
+  wait_host
+  sleep 3
+  probe set-cursor 950 300 || fail "could not move the pointer"
+  probe post-command 1003 || fail "could not call the cat"
+  wait_cat_on 500 100 || fail "the cat is not on the window: $(cat_window)"
+  probe minimize-window "$w" || fail "could not minimise the window"
+  wait_cat_on 1080 50 || fail "the cat did not fall to the floor: $(cat_window)"
+  kill "$helpers" 2>/dev/null || true
+  quit_tavlin
+}

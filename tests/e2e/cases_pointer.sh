@@ -1,0 +1,133 @@
+# End-to-end cases of the pointer: carrying and throwing cats, cleaning
+# messes, placing props. The pointer is driven from outside with xdotool.
+
+# "x y w h" of the first cat window.
+cat_rect() { probe windows | grep -m1 TavlinCat | tr -d '\r' | cut -d' ' -f2-; }
+
+# A screen point on a drawn pixel of the first cat, as "x y".
+cat_pixel() { drawn_pixel $(cat_rect); }
+
+# A screen point on a drawn pixel inside the rectangle x y w h, as "x y".
+drawn_pixel() {
+  local x=$1 y=$2 w=$3 h=$4
+  import -window root "$dir/shot.png"
+  convert "$dir/shot.png" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
+    awk -F'[,: ]+' -v x="$x" -v y="$y" 'NR > 1 && $0 !~ /#000000/ { px[n] = $1; py[n] = $2; n++ }
+      END { if (n) print x + px[int(n / 2)], y + py[int(n / 2)] }'
+}
+
+# Waits until the first cat stands still (its window does not move for half a
+# second) and prints a drawn pixel of it, as "x y".
+still_cat_pixel() {
+  local before after point
+  for _ in $(seq 120); do
+    before=$(cat_rect)
+    sleep 0.5
+    point=$(cat_pixel)
+    after=$(cat_rect)
+    if [ "$before" = "$after" ] && [ -n "$point" ]; then
+      echo "$point"
+      return 0
+    fi
+  done
+  fail "the cat never stood still"
+}
+
+# Moves the pointer from (x0, y0) to (x1, y1) in n steps, one every t seconds.
+glide() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 n=$5 t=$6 args=() k
+  for k in $(seq "$n"); do
+    args+=(mousemove $((x0 + (x1 - x0) * k / n)) $((y0 + (y1 - y0) * k / n)) sleep "$t")
+  done
+  xdotool "${args[@]}"
+}
+
+# Waits for the first cat to stand on the bottom of the screen and prints its
+# window's x there.
+landed_x() {
+  local x y w h
+  for _ in $(seq 100); do
+    read -r x y w h < <(cat_rect)
+    if [ $((y + h)) -eq 1080 ]; then echo "$x"; return 0; fi
+    sleep 0.05
+  done
+  fail "the cat did not land: $x $y $w $h"
+}
+
+# Picks the first cat up where it stands and carries it to (x, y).
+carry_cat_to() {
+  local px py
+  read -r px py < <(still_cat_pixel)
+  xdotool mousemove "$px" "$py" mousedown 1
+  glide "$px" "$py" "$1" "$2" 20 0.04
+  sleep 0.3
+}
+
+# A cat let go of slowly drops straight down; one thrown fast flies and lands
+# well away from where it left the pointer.
+case_thrown_cat_flies_slow_cat_drops() {
+  start_tavlin --adopt tabby
+  wait_host
+  sleep 4
+  local x y w h released landed
+  carry_cat_to 700 500
+  read -r x y w h < <(cat_rect)
+  [ "$y" -lt 600 ] || fail "the cat was not picked up: $x $y $w $h"
+  # The last tenth of a second before the release is slow: 2 px every 50 ms.
+  glide 700 500 712 500 6 0.05
+  read -r released _ < <(cat_rect)
+  xdotool mouseup 1
+  landed=$(landed_x)
+  echo "slow: released at $released, landed at $landed"
+  [ $(( (landed - released) * (landed - released) )) -lt 1600 ] ||
+    fail "the slowly released cat moved sideways from $released to $landed"
+
+  carry_cat_to 700 500
+  # A fast swing to the right: 200 px in about a tenth of a second.
+  xdotool mousemove 740 500 sleep 0.02 mousemove 780 500 sleep 0.02 mousemove 820 500 sleep 0.02 \
+    mousemove 860 500 sleep 0.02 mousemove 900 500 mouseup 1
+  landed=$(landed_x)
+  # The window's x when it left the pointer at x = 900 was at most 900.
+  echo "fast: released at x = 900, landed at $landed"
+  [ $((landed - 900)) -gt 300 ] || fail "the thrown cat landed at $landed, released at 900"
+  grep -q 'thrown' "$dir/trace.txt" || fail "no throw in the trace"
+  quit_tavlin
+}
+
+# A household of one cat saved and closed, then the save edited with sed.
+saved_household_with() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  quit_tavlin
+  sed -i -E "$1" "$dir/data/save.json"
+}
+
+# A click on a mess cleans it away and saves the household without it.
+case_clicked_mess_is_cleaned() {
+  saved_household_with 's/"messes": \[\]/"messes": [{"x": 300.0, "puddle": false}, {"x": 700.0, "puddle": true}]/'
+  start_tavlin
+  wait_host
+  local messes=""
+  for _ in $(seq 100); do
+    messes=$(probe windows | tr -d '\r' | awk '$1 == "TavlinMess" { print $2, $3, $4, $5 }' | sort -n)
+    [ "$(printf '%s\n' "$messes" | grep -c .)" -eq 2 ] && break
+    sleep 0.1
+  done
+  [ "$(printf '%s\n' "$messes" | grep -c .)" -eq 2 ] || fail "the two messes do not show: $(probe windows)"
+  # A cat walking in front of the pile takes the click instead: then again.
+  local px py
+  for _ in $(seq 5); do
+    read -r px py < <(drawn_pixel $(printf '%s\n' "$messes" | head -n1))
+    [ -n "$py" ] || continue
+    xdotool mousemove "$px" "$py" click 1
+    for _ in $(seq 20); do
+      [ "$(grep -c '"puddle"' "$dir/data/save.json")" -eq 1 ] && break 2
+      sleep 0.1
+    done
+  done
+  [ "$(grep -c '"puddle"' "$dir/data/save.json")" -eq 1 ] || fail "save.json still holds $(grep -c '"puddle"' "$dir/data/save.json") messes"
+  grep -q '"puddle": true' "$dir/data/save.json" || fail "the wrong mess was cleaned"
+  [ "$(probe windows | grep -c TavlinMess)" -eq 1 ] || fail "the cleaned mess is still shown: $(probe windows)"
+  quit_tavlin
+}
