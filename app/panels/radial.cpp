@@ -33,12 +33,14 @@ void paint_radial(RadialMenu& menu) {
     SelectGuard selected(dc, font.get());
     RECT measured{0, 0, 0, 0};
     DrawTextW(dc, label.c_str(), int(label.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    RadialPill pill = radial_pill(menu.layout, measured.right - measured.left, measured.bottom - measured.top);
+    RadialPill pill =
+        radial_pill(menu.layout, measured.right - measured.left, measured.bottom - measured.top);
     draw_pill(pixels, menu.layout, pill);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kLabelInk);
     RECT box{pill.x, pill.top, pill.x + pill.width, pill.bottom};
-    DrawTextW(dc, label.c_str(), int(label.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, label.c_str(), int(label.size()), &box,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     // NOTE: GDI may batch its drawing; the pixels are final only after a flush.
     GdiFlush();
     seal_pill(pixels, menu.layout, pill);
@@ -57,13 +59,16 @@ void choose(App& app, size_t index) {
   RadialMenu& menu = app.radial;
   if (index >= menu.items.size() || !menu.items[index].enabled) return;
   RadialItem item = menu.items[index];
-  if (item.command == kRadialPlayRing && !item.per_cat) return open_radial(app, menu.cat_id, RadialRing::Play);
-  if (item.command == kRadialMainRing && !item.per_cat) return open_radial(app, menu.cat_id, RadialRing::Main);
+  if (!item.per_cat && (item.command == kRadialPlayRing || item.command == kRadialMainRing)) {
+    RadialRing ring = item.command == kRadialPlayRing ? RadialRing::Play : RadialRing::Main;
+    return open_radial(app, menu.cat_id, ring);
+  }
   hide_radial(menu);
   auto cat = cat_index(app, menu.cat_id);
   if (!cat) return;  // the cat has gone: nothing to do for it
   int number = radial_command(item, *cat);
-  trace(secs_since_start(), "radial menu sends " + std::to_string(number) + " for " + app.household.cats[*cat].name);
+  trace(secs_since_start(),
+        "radial menu sends " + std::to_string(number) + " for " + app.household.cats[*cat].name);
   run_command(app, number);
 }
 
@@ -78,8 +83,8 @@ void step_hover(RadialMenu& menu, int delta) {
 
 RadialMenu create_radial_menu(HINSTANCE module) {
   RadialMenu menu;
-  menu.window.reset(CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"TavlinRadial", L"Tavlin",
-                                    WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, module, nullptr));
+  menu.window.reset(CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"TavlinRadial",
+                                    L"Tavlin", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, module, nullptr));
   if (!menu.window) fatal_with_code("create radial window");
   menu.opened_at = secs_since_start();
   return menu;
@@ -107,8 +112,8 @@ void open_radial(App& app, uint64_t cat_id, RadialRing ring) {
     PixelPoint at = radial_item_pos(menu.layout, i, 1.0);
     buttons += " " + std::to_string(menu.layout.x + at.x) + "," + std::to_string(menu.layout.y + at.y);
   }
-  trace(secs_since_start(), std::string(ring == RadialRing::Main ? "radial menu" : "radial play ring") + " over " +
-                                app.household.cats[*index].name + ", buttons at" + buttons);
+  std::string what = ring == RadialRing::Main ? "radial menu" : "radial play ring";
+  trace(secs_since_start(), what + " over " + app.household.cats[*index].name + ", buttons at" + buttons);
   bool same_cat = menu.visible && menu.cat_id == cat_id;
   menu.cat_id = cat_id;
   // Switching rings keeps the fan open; a new opening slides it out.
@@ -132,7 +137,8 @@ void hide_radial(RadialMenu& menu) {
   menu.hover.reset();
   KillTimer(menu.window.get(), kTimerOpening);
   ShowWindow(menu.window.get(), SW_HIDE);
-  trace(secs_since_start(), "radial menu closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
+  trace(secs_since_start(),
+        "radial menu closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
 }
 
 void close_radial_if_cat_gone(App& app) {
