@@ -94,6 +94,17 @@ case_tray_menu_speaks_the_language() {
   quit_tavlin
 }
 
+# The live drawing objects traced after each closing of a menu, one a line,
+# stay level. The rest of the program may make a picture or two of its own
+# meanwhile (a sleeping cat's letters); an object left behind by each
+# opening would add hundreds.
+no_growth() {
+  local lo hi
+  read -r lo hi < <(printf '%s\n' "$1" |
+    awk 'NR == 1 { lo = hi = $1 } { if ($1 < lo) lo = $1; if ($1 > hi) hi = $1 } END { print lo, hi }')
+  [ $((hi - lo)) -le 8 ] || fail "drawing objects grew from $lo to $hi"
+}
+
 # Opening and closing the menus a few hundred times leaves no drawing object behind.
 case_tray_menu_leaves_no_drawing_objects() {
   start_tavlin
@@ -103,8 +114,7 @@ case_tray_menu_leaves_no_drawing_objects() {
   local counts
   counts=$(grep -o 'tray menu closed with 0, [0-9]* drawing objects live' "$dir/trace.txt" | awk '{print $6}')
   [ "$(printf '%s\n' "$counts" | grep -c .)" -eq 300 ] || fail "not every closing was traced"
-  [ "$(printf '%s\n' "$counts" | sort -u | wc -l)" -eq 1 ] ||
-    fail "drawing objects grew: $(printf '%s\n' "$counts" | sort -u | tr '\n' ' ')"
+  no_growth "$counts"
   quit_tavlin
 }
 
@@ -188,7 +198,6 @@ case_radial_menu_leaves_no_drawing_objects() {
   local counts
   counts=$(grep -o 'radial menu closed, [0-9]* drawing objects live' "$dir/trace.txt" | awk '{print $4}')
   [ "$(printf '%s\n' "$counts" | grep -c .)" -ge 200 ] || fail "not every closing was traced"
-  [ "$(printf '%s\n' "$counts" | sort -u | wc -l)" -eq 1 ] ||
-    fail "drawing objects grew: $(printf '%s\n' "$counts" | sort -u | tr '\n' ' ')"
+  no_growth "$counts"
   quit_tavlin
 }

@@ -26,7 +26,8 @@
 //   tavlin_probe cycle-tray-menu N         open the tray menu N times, closing it with Escape
 //   tavlin_probe left-click X Y            move the pointer there, rest, and click
 //   tavlin_probe right-click-cat           right-click the first cat until its radial menu shows
-//   tavlin_probe cycle-radial N            open the radial menu N times, closing it with Escape
+//   tavlin_probe cycle-radial N            open the radial menu N times, light up its first
+//                                          button with the Right key, close it with Escape
 
 #include <windows.h>
 
@@ -336,7 +337,11 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"cycle-radial" && argc >= 3) {
     for (int i = _wtoi(argv[2]); i > 0; --i) {
       if (!right_click_cat()) return 1;
-      post_key(visible_of_class(L"TavlinRadial"), VK_ESCAPE);
+      // Once the fan is open, light up a button from the keyboard: its label shows.
+      Sleep(200);
+      HWND radial = visible_of_class(L"TavlinRadial");
+      post_key(radial, VK_RIGHT);
+      post_key(radial, VK_ESCAPE);
       if (!wait_hidden(L"TavlinRadial", 5000)) return 1;
     }
     return 0;
