@@ -4,11 +4,15 @@
 #include "app/platform.h"
 #include "app/pointer/pointer.h"
 #include "app/seams.h"
+#include "app/sound/sound.h"
 #include "app/surface.h"
 
 namespace tavlin {
 
 App::~App() {
+  // The player reads the sound buffer until it is stopped; the buffer goes
+  // with the App.
+  stop_sounds(*this);
   if (host) DestroyWindow(host);
 }
 

@@ -13,8 +13,10 @@
 #include "app/logic/pointer/placing.h"
 #include "app/logic/host/typing.h"
 #include "app/logic/host/window_moves.h"
+#include "app/logic/places.h"
 #include "app/logic/tick.h"
 #include "app/logic/breaks/bubble.h"
+#include "app/logic/sound/sound.h"
 #include "app/kitty.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/note.h"
@@ -108,12 +110,16 @@ struct App {
   Overlay ghost;             // "TavlinPlace", the thing held at the cursor; made at the first drag
 
   // ---- toys and follow mode ----------------------------------------------
+  // Follow mode as far as ending it needs; the rest comes with follow mode.
+  FollowMode follow_mode = FollowMode::Off;
+  uint64_t follow_cat = 0;  // the followed cat's id
 
   // ---- encounters ---------------------------------------------------------
 
   // ---- breaks, reminders and sounds --------------------------------------
   std::optional<Bubble> bubble;  // the speech bubble waiting for an answer
   bool bubble_hover = false;     // the pointer is over the bubble
+  SoundState sound;              // the sound now playing
 
   // ---- the tray, the radial menu and the panels --------------------------
   Tray tray;          // the notification-area icon
@@ -143,6 +149,10 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // What the program does for a numeric command.
 // The numbers are named in app/logic/commands.h.
 void run_command(App& app, int number);
+// The options window's rehome, once the user said yes. It names the cat by
+// id, as the list may change while the question is open; when that cat is
+// gone by then, nothing is rehomed.
+void rehome_selected_cat(uint64_t cat_id);
 // The self-scheduling tick: everything that runs by time.
 void tick(App& app);
 void save_now(App& app);
@@ -160,6 +170,9 @@ void update_needs(App& app, double now);
 
 // The cat's current look at the program's scale.
 Appearance body_metrics(const App& app, const Cat& cat);
+// A new cat of a breed (none: a random one) at a start stage, then the
+// rename dialog for it; a refusal becomes the pending message.
+void adopt(App& app, std::optional<size_t> breed_index, Stage start);
 // Appends a cat with its window, on the monitor under the cursor.
 void add_cat(App& app, Cat cat);
 void remove_cat(App& app, size_t index);
@@ -173,5 +186,25 @@ Cat* cat_of(App& app, uint64_t id);
 void apply_sim_events(App& app, uint64_t cat_id, const std::vector<SimEvent>& events);
 // Ends a cat's current action now, when it stands on a surface and is not held.
 void end_action(CatView& view, double now);
+// The cat's breed has a fixed name.
+bool is_own_cat(const App& app, size_t index);
+
+// Places measured on the monitors, or on the first cat's when none is known.
+std::span<const Monitor> place_monitors(const App& app);
+float work_fraction_x(const App& app, float fraction);
+float home_x(const App& app, size_t index);
+float litter_box_x(const App& app);
+
+// Every cat's place as the others see it, in cat order.
+std::vector<CatPlace> cat_places(const App& app);
+std::optional<size_t> nearest_cat(const App& app, size_t index);
+std::vector<PlatformId> platform_windows(const std::vector<CatView>& views);
+std::optional<size_t> cat_near_point(size_t start, int32_t factor, const std::vector<CatView>& views,
+                                     Point point, float scale);
+void rebuild_hammock_platforms(App& app);
+// Follow mode off; a cat perched on a wall to follow lets go.
+void end_follow(App& app);
+// The cat size setting applied: the scale, and every cat drawn anew.
+void apply_size(App& app);
 
 }  // namespace tavlin

@@ -1,121 +1,165 @@
-// The numeric commands of the menus and windows.
+// The numeric commands of the menus and windows. What each number means is
+// data in app/logic/dispatch.h; this file carries it out on the App.
 
-#include <algorithm>
-#include <limits>
+#include <optional>
 
 #include "app/app.h"
 #include "app/desktop.h"
 #include "app/logic/commands.h"
+#include "app/logic/dispatch.h"
 #include "app/logic/kinds.h"
-#include "app/logic/places.h"
 #include "app/platform.h"
-#include "core/sim/care.h"
-#include "core/text/text.h"
+#include "app/seams.h"
 
 namespace tavlin {
 
 namespace {
 
-constexpr double kOpen = std::numeric_limits<double>::infinity();
-
-bool busy_body(ActionKind kind) {
-  return kind == ActionKind::Jump || kind == ActionKind::Fall || kind == ActionKind::Dragged;
+void end_actions(App& app, const std::vector<size_t>& cats, double now) {
+  for (size_t i : cats) end_action(app.views[i], now);
 }
 
 void feed(App& app, double now) {
-  for (size_t i = 0; i < app.household.cats.size(); ++i) {
-    Cat& cat = app.household.cats[i];
-    CatView& view = app.views[i];
-    cat.memory.bowl_food = 100.0f;
-    view.fed_at = now;
-    ActionKind kind = view.pet.action.kind;
-    if (!busy_body(kind) && kind != ActionKind::Eat && cat.stats.satiety < 92.0f) end_action(view, now);
+  end_actions(app, fill_food_bowls(app.household.cats, cat_places(app)), now);
+  // The bowls stay drawn a while, so the cats can be seen going to them.
+  for (CatView& view : app.views) view.fed_at = now;
+}
+
+void set_setting(App& app, const FixedCommand& command) {
+  Settings& settings = app.household.settings;
+  apply_setting(settings, command);
+  switch (command.setting) {
+    case SettingKind::Size:
+      apply_size(app);
+      break;
+    case SettingKind::Language:
+      app.language = current_language(settings, app.auto_language);
+      refresh_tray(app);
+      break;
+    case SettingKind::Autostart:
+      set_autostart(settings.autostart);
+      break;
+    case SettingKind::Pace:
+    case SettingKind::StayAdult:
+    case SettingKind::Death:
+      break;
   }
 }
 
-void water(App& app, double now) {
-  app.household.water = 100.0f;
-  app.water_shown_until = now + 25.0;
-  for (size_t i = 0; i < app.household.cats.size(); ++i) {
-    ActionKind kind = app.views[i].pet.action.kind;
-    bool drinking = kind == ActionKind::Eat || kind == ActionKind::Drink;
-    if (!busy_body(kind) && !drinking && app.household.cats[i].stats.hydration < 60.0f) {
-      end_action(app.views[i], now);
-    }
-  }
+// A test of the hiss: the second cat is put beside the first, which hisses at it.
+void test_hiss(App& app, double now) {
+  CatView& first = app.views[0];
+  CatView& second = app.views[1];
+  float width = half_width(first.sprite_width, app.pixel_factor);
+  if (!second.drag_samples) put_beside(first.pet, second.pet, width, now);
+  first.mind.slots.forced = Plan::facing(PlanKind::Hiss, 2.0, true, "test_hiss");
+  end_action(first, now);
+  hiss_at(app, app.household.cats[0].id, app.household.cats[1].id, now);
 }
 
-void clean_litter(App& app, double now) {
-  app.household.litter_uses = 0;
-  app.litter_shown_until = now + 3.0;
-  for (Cat& cat : app.household.cats) {
-    cat.stats.litter = 0.0f;
-    cat.stats.happiness += 3.0f;
-    clamp_stats(cat.stats);
+// Carries out a fixed command; false when it does nothing at all.
+bool run_fixed(App& app, const FixedCommand& command, double now) {
+  bool two_cats = app.household.cats.size() >= 2;
+  switch (command.kind) {
+    case CommandKind::Ignored:
+      return false;
+    case CommandKind::Feed:
+      feed(app, now);
+      break;
+    case CommandKind::Play:
+      start_play(app, command.toy);
+      break;
+    case CommandKind::CleanLitter:
+      clean_litter_box(app.household);
+      app.litter_shown_until = now + 3.0;
+      break;
+    case CommandKind::Adopt:
+      if (command.breed && *command.breed >= app.breeds.size()) return false;
+      adopt(app, command.breed, Stage::Kitten);
+      break;
+    case CommandKind::Setting:
+      set_setting(app, command);
+      break;
+    case CommandKind::StopPlay:
+      stop_play(app);
+      break;
+    case CommandKind::HouseWindow:
+      open_house_window(app);
+      break;
+    case CommandKind::Options:
+      open_options_window(app, command.tab);
+      break;
+    case CommandKind::Place:
+      begin_drag(app, command.drag, 0);
+      break;
+    case CommandKind::Water:
+      end_actions(app, fill_water_bowl(app.household, cat_places(app)), now);
+      app.water_shown_until = now + 25.0;
+      break;
+    case CommandKind::NewReminder:
+      open_reminder_editor(app, std::nullopt);
+      break;
+    case CommandKind::CheckUpdate:
+      start_update_check(app, true);
+      break;
+    case CommandKind::TakeDownHammocks:
+      for (CatView& view : app.views) drop_off_hammock(view.pet);
+      take_down_hammocks(app.household, app.world, app.scale);
+      break;
+    case CommandKind::Encounter:
+      if (!two_cats) return false;
+      (void)start_encounter(app, app.household.cats[0].id, app.household.cats[1].id, command.fight,
+                            now);
+      break;
+    case CommandKind::TestHiss:
+      if (!two_cats) return false;
+      test_hiss(app, now);
+      break;
+    case CommandKind::Quit:
+      save_now(app);
+      DestroyWindow(app.host);
+      app.host = nullptr;
+      break;
   }
-}
-
-void adopt(App& app, std::optional<size_t> breed_index) {
-  if (app.household.cats.size() >= 6) {
-    app.pending_message = std::string(tr(app.language, "adopt.full"));
-    return;
-  }
-  double unix = unix_now();
-  std::optional<Cat> cat;
-  if (breed_index) {
-    const Breed& breed = app.breeds[*breed_index];
-    if (breed.fixed_name && breed_lives(app.household.cats, breed.id)) {
-      app.pending_message = fill(tr(app.language, "adopt.already"), {{"{name}", *breed.fixed_name}});
-      return;
-    }
-    cat = new_cat(clone_breed(breed), int64_t(unix), app.random);
-  } else {
-    cat = adopt_random(app.breeds, app.household.cats, app.random, unix);
-  }
-  if (cat) add_cat(app, std::move(*cat));
+  return true;
 }
 
 // Lifts the cat out of whatever it does and drops it from the top of the
 // monitor under the cursor.
 void call_cat(App& app, size_t index, double now) {
   CatView& view = app.views[index];
-  Pet& pet = view.pet;
   POINT cursor{};
   GetCursorPos(&cursor);
   Monitor monitor = monitor_info(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST));
-  pet.held_wall.reset();
-  pet.pending_climb.reset();
-  pet.two_hop = false;
-  pet.motion.support = Support::air();
-  pet.motion.vx = 0.0f;
-  pet.motion.vy = 0.0f;
-  set_action(pet, Action::of(ActionKind::Dragged), now, kOpen);
-  pet.motion.x = float(cursor.x);
-  pet.motion.y = float(monitor.work.top) + float(view.surface ? view.surface->height() : 0);
-  set_action(pet, Action::of(ActionKind::Fall), now, kOpen);
+  float height = float(view.surface ? view.surface->height() : 0);
+  lift_for_call(view.pet, float(cursor.x), float(monitor.work.top) + height, now);
 }
 
-void per_cat(App& app, size_t index, int action, double now) {
+// Carries out a per-cat command; false when it does nothing at all.
+bool run_for_cat(App& app, size_t index, int action, double now) {
   using command::CatAction;
   Cat& cat = app.household.cats[index];
   CatView& view = app.views[index];
+  uint64_t id = cat.id;
+  auto show = [&](const CareShown& shown) {
+    view.icon_kind = shown.icon;
+    view.icon_until = now + shown.secs;
+    play_sound(app, index, shown.sound);
+  };
   switch (CatAction(action)) {
     case CatAction::Treat:
-      give_treat(cat);
-      view.icon_kind = IconKind::Heart;
-      view.icon_until = now + 2.5;
-      break;
+      show(treat_cat(cat));
+      return true;
     case CatAction::Medicine:
-      cat.stats.health += 30.0f;
-      cat.stats.happiness -= 5.0f;
-      clamp_stats(cat.stats);
-      view.icon_kind = cat.traits.grumpy > 0.5f ? IconKind::Scribble : IconKind::WaterDrop;
-      view.icon_until = now + 2.0;
-      break;
+      show(give_medicine(cat));
+      return true;
+    case CatAction::Status:
+      open_status_window(app, index);
+      return true;
     case CatAction::Call:
       call_cat(app, index, now);
-      tick(app);
-      return;
+      play_sound(app, index, SoundKind::Trill);
+      return true;
     case CatAction::Rehome:
       remove_cat(app, index);
       if (app.household.cats.empty()) {
@@ -123,77 +167,50 @@ void per_cat(App& app, size_t index, int action, double now) {
           add_cat(app, std::move(*kitten));
         }
       }
-      break;
-    default:
-      return;  // the status window, the bed and follow mode come with their panels
+      return true;
+    case CatAction::PlaceBed:
+      begin_drag(app, DragKind::Bed, id);
+      return true;
+    case CatAction::Follow:
+      start_follow(app, id, now);
+      view.mark_kind = MarkKind::Exclamation;
+      view.mark_until = now + 1.2;
+      end_action(view, now);
+      return true;
   }
-  save_now(app);
-  tick(app);
+  return false;
+}
+
+void finish(App& app, Then then) {
+  if (then == Then::SaveAndTick) save_now(app);
+  if (then != Then::Nothing) tick(app);
 }
 
 }  // namespace
 
 void run_command(App& app, int number) {
   double now = secs_since_start();
-  using namespace command;
-  if (auto target = decode_cat_command(number)) {
-    if (target->index < app.household.cats.size()) per_cat(app, target->index, target->action, now);
+  if (number >= command::kPerCat) {
+    auto target = addressed_cat(number, app.household.cats.size());
+    if (target && run_for_cat(app, target->index, target->action, now)) {
+      finish(app, per_cat_then(target->action));
+    }
     return;
   }
-  Settings& settings = app.household.settings;
-  switch (number) {
-    case kFeed: feed(app, now); break;
-    case kCleanLitter: clean_litter(app, now); break;
-    case kAdoptRandom: adopt(app, std::nullopt); break;
-    case kLangAuto:
-      settings.lang.reset();
-      app.language = app.auto_language;
-      refresh_tray(app);
-      break;
-    case kLangEs: case kLangEn: case kLangDe: case kLangCa: {
-      constexpr Lang kLangs[] = {Lang::Es, Lang::En, Lang::De, Lang::Ca};
-      settings.lang = kLangs[number - kLangEs];
-      app.language = *settings.lang;
-      refresh_tray(app);
-      break;
+  FixedCommand command = fixed_command(number);
+  if (run_fixed(app, command, now)) finish(app, command.then);
+}
+
+void rehome_selected_cat(uint64_t cat_id) {
+  HWND host = nullptr;
+  with_app([&](App& app) {
+    host = app.host;
+    if (auto index = cat_index(app, cat_id)) {
+      run_command(app, command::for_cat(*index, command::CatAction::Rehome));
     }
-    case kPaceShort: case kPaceNormal: case kPaceLong:
-      settings.life.pace = Pace(number - kPaceShort);
-      break;
-    case kStayAdult: settings.life.stay_adult = !settings.life.stay_adult; break;
-    case kDeathNever: case kDeathOldAge: case kDeathOldAgeOrNeglect:
-      settings.life.death = DeathRule(number - kDeathNever);
-      break;
-    case kAutostart:
-      settings.autostart = !settings.autostart;
-      set_autostart(settings.autostart);
-      break;
-    case kWater: water(app, now); break;
-    case kTakeDownHammocks:
-      for (CatView& view : app.views) {
-        if (view.pet.motion.support.kind == SupportKind::Platform &&
-            is_hammock(view.pet.motion.support.platform)) {
-          view.pet.motion.support = Support::air();
-          view.pet.motion.y -= 1.0f;
-        }
-      }
-      app.household.hammocks.clear();
-      rebuild_hammock_platforms(app.world, app.household.hammocks, app.scale);
-      break;
-    case kQuit:
-      save_now(app);
-      DestroyWindow(app.host);
-      app.host = nullptr;
-      return;
-    default:
-      if (auto breed = adopted_breed(number); breed && *breed < app.breeds.size()) {
-        adopt(app, *breed);
-        break;
-      }
-      return;  // toys, panels, placing and updates come with their own parts
-  }
-  save_now(app);
-  tick(app);
+    refill_options_cats(app);
+  });
+  if (host) show_pending_message(host);
 }
 
 }  // namespace tavlin

@@ -41,6 +41,7 @@ void watch_fullscreen(App& app) {
     tick(app);
   } else {
     KillTimer(app.host, kTimerTick);
+    stop_sounds(app);
   }
 }
 

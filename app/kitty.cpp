@@ -23,6 +23,7 @@ void size_surface(CatView& view, int32_t factor) {
   view.sprite_width = base.width;
   view.sprite_height = base.height;
   view.metrics = sprite_metrics(view.appearance);
+  view.voice = voice_params(view.appearance);
   view.surface.emplace(factor * int32_t(base.width), factor * int32_t(base.height));
 }
 

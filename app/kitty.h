@@ -41,6 +41,7 @@ struct CatView {
   double fed_at = -INFINITY;   // when the bowls were last filled
   double bed_until = 0.0;
   double last_sound = -INFINITY;
+  Voice voice;                 // from the appearance
   std::optional<std::vector<PointerSample>> drag_samples;  // while held
   Petting petting;
   std::optional<uint64_t> social_target;

@@ -94,7 +94,7 @@ void run(const StartArgs& args) {
   Monitor cursor_monitor = monitor_info(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST));
   app->monitors = enumerate_monitors();
   app->dpi = cursor_monitor.dpi;
-  app->scale = float(cursor_monitor.dpi) * size_factor(household.settings.size) / 96.0f;
+  app->scale = cat_scale(cursor_monitor.dpi, household.settings.size);
 
   HWND host = CreateWindowExW(WS_EX_TOOLWINDOW, L"TavlinHost", L"Tavlin", WS_POPUP, 0, 0, 0, 0,
                               nullptr, nullptr, module, nullptr);
@@ -128,7 +128,7 @@ void run(const StartArgs& args) {
     for (CatView& view : a.views) show_cat_view(view, true);
     std::vector<CatEvents> events = std::move(a.catch_up_events);
     for (const CatEvents& e : events) apply_sim_events(a, e.first, e.second);
-    place_default_props(a.household, a.monitors);
+    place_default_props(a.household, place_monitors(a));
     save_now(a);
     watch_fullscreen(a);
     tick(a);

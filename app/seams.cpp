@@ -12,8 +12,6 @@ void step_toys(App&, double, Point) {}
 
 void start_follow(App&, uint64_t, double) {}
 
-void end_follow(App&) {}
-
 bool playing(const App&) { return false; }
 
 void grab_ball(App&, float, float) {}
@@ -21,7 +19,6 @@ void grab_ball(App&, float, float) {}
 void record_toy_trail(App&, float, float) {}
 
 void throw_ball(App&) {}
-
 
 double step_encounter(App&, double) { return 60.0; }
 
@@ -33,7 +30,6 @@ void react_to_new_action(App&, size_t, double) {}
 
 std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
-void play_sound(App&, size_t, SoundKind) {}
 
 void poll_update(App&, double) {}
 
@@ -54,6 +50,8 @@ void open_house_window(App&) {}
 void refresh_house(App&) {}
 
 void open_options_window(App&, int) {}
+
+void refill_options_cats(App&) {}
 
 void open_rename_dialog(App&, uint64_t) {}
 

@@ -8,11 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "app/breaks/breaks.h"
 #include "app/logic/kinds.h"
 #include "app/panels/radial.h"
 #include "app/panels/tray.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/scene.h"
+#include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
 #include "core/nav/world.h"
@@ -26,8 +28,9 @@ void start_play(App& app, ToyKind kind);
 void stop_play(App& app);
 // Moves the toy and lets the cats look for a laser dot that has just gone.
 void step_toys(App& app, double now, Point cursor);
+// Puts the toy away (without ending follow mode) and starts following the
+// pointer with this cat.
 void start_follow(App& app, uint64_t cat_id, double now);
-void end_follow(App& app);
 // A toy is out or follow mode is on: a right click on a cat puts it away.
 bool playing(const App& app);
 // The ball's handling under the pointer (its window procedure is
@@ -57,9 +60,6 @@ struct ToyShown {
 };
 std::optional<ToyShown> toy_to_draw(App& app, double now);
 
-// ---- sounds
-void play_sound(App& app, size_t cat_index, SoundKind kind);
-
 // ---- the update
 // Handles the update worker's answer, or starts the scheduled check.
 void poll_update(App& app, double now);
@@ -84,6 +84,8 @@ void open_status_window(App& app, size_t cat_index);
 void open_house_window(App& app);
 void refresh_house(App& app);
 void open_options_window(App& app, int tab);
+// The options window's cat list filled again, its first row selected.
+void refill_options_cats(App& app);
 // Opens the question dialog to rename a cat (after adoption, from the panels).
 void open_rename_dialog(App& app, uint64_t cat_id);
 // The reminder editor: a new reminder, or the one with this id.

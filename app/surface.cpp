@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/logic/frames.h"
+#include "app/logic/scene/refresh.h"
 #include "app/panels/gdi.h"
 #include "core/base/check.h"
 
@@ -143,23 +144,27 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
                   int32_t y) {
   int32_t w = factor * int32_t(sprite.width);
   int32_t h = factor * int32_t(sprite.height);
-  bool redrawn = true;
-  if (!overlay.surface || overlay.surface->width() != w || overlay.surface->height() != h) {
-    overlay.surface.emplace(w, h);
-    blit_scaled(*overlay.surface, sprite, factor);
-  } else if (!overlay.drawn || overlay.key != key) {
-    blit_scaled(*overlay.surface, sprite, factor);
-  } else {
-    redrawn = false;
-  }
-  overlay.drawn = true;
-  overlay.key = key;
-  std::pair<int32_t, int32_t> corner{x - w / 2, y - h};
+  PixelPoint corner{x - w / 2, y - h};
+  ShownPicture shown{std::nullopt, std::nullopt, overlay.placed};
+  if (overlay.surface) shown.size = PixelPoint{overlay.surface->width(), overlay.surface->height()};
+  if (overlay.drawn) shown.key = overlay.key;
   // NOTE: a layered window keeps its last picture while hidden, so showing
   // it again needs no new upload.
-  if (redrawn || overlay.placed != corner) {
-    update_layered(*overlay.surface, overlay.window, corner.first, corner.second);
-    overlay.placed = corner;
+  switch (picture_refresh(shown, key, {w, h}, corner)) {
+    case Refresh::Nothing:
+      break;
+    case Refresh::Remake:
+      overlay.surface.emplace(w, h);
+      [[fallthrough]];
+    case Refresh::Redraw:
+      blit_scaled(*overlay.surface, sprite, factor);
+      overlay.drawn = true;
+      overlay.key = key;
+      [[fallthrough]];
+    case Refresh::Move:
+      update_layered(*overlay.surface, overlay.window, corner.x, corner.y);
+      overlay.placed = corner;
+      break;
   }
   if (overlay.shown) return false;
   show_topmost(overlay.window);

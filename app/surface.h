@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <utility>
 
+#include "app/logic/frames.h"
 #include "app/win32.h"
 #include "core/art/sprite.h"
 
@@ -60,7 +60,7 @@ struct Overlay {
   bool shown = false;
   // Where the picture was last pushed to; an unchanged picture at the same
   // place is not sent again.
-  std::optional<std::pair<int32_t, int32_t>> placed;
+  std::optional<PixelPoint> placed;
 
   Overlay() = default;
   Overlay(Overlay&& other) noexcept;

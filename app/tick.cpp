@@ -28,15 +28,6 @@ double user_idle_secs() {
   return idle_secs(GetTickCount(), info.dwTime);
 }
 
-// Every cat's place as the others see it.
-std::vector<CatPlace> cat_places(const App& app) {
-  std::vector<CatPlace> places;
-  for (const CatView& view : app.views) {
-    places.push_back(place_of(view.pet, view.mind, view.drag_samples.has_value()));
-  }
-  return places;
-}
-
 // One cat's step: perception, the body step with its mind, the drawing, the trace.
 double step_one_cat(App& app, size_t i, double now, const Surroundings& around, Point cursor) {
   CatView& view = app.views[i];
@@ -113,8 +104,8 @@ void update_needs(App& app, double now) {
   }
   NeedsScene scene;
   scene.scale = app.scale;
-  scene.water_x = water_bowl_x(hh, app.monitors);
-  scene.bowl_x = home_xs(hh.cats, app.monitors, app.scale);
+  scene.water_x = water_bowl_x(hh, place_monitors(app));
+  scene.bowl_x = home_xs(hh.cats, place_monitors(app), app.scale);
   NeedsOutcome out = advance_needs(hh, bodies, scene, gap, t, app.rates);
   for (size_t i : out.stop_action) end_action(app.views[i], now);
   for (size_t i : out.nothing_to_eat) {
@@ -208,14 +199,14 @@ void tick(App& app) {
 
   step_toys(app, now, pointer);
   std::vector<double> delays{reminders.delay, step_encounter(app, now)};
-  std::vector<float> bowls = home_xs(app.household.cats, app.monitors, app.scale);
+  std::vector<float> bowls = home_xs(app.household.cats, place_monitors(app), app.scale);
   std::vector<CatPlace> places = cat_places(app);
   Surroundings around;
   around.places = places;
   around.bowls = bowls;
-  around.litter_x = litter_box_x(app.household, app.monitors);
-  around.water_x = water_bowl_x(app.household, app.monitors);
-  around.monitors = app.monitors;
+  around.litter_x = litter_box_x(app.household, place_monitors(app));
+  around.water_x = water_bowl_x(app.household, place_monitors(app));
+  around.monitors = place_monitors(app);
   around.scale = app.scale;
   around.now = now;
   around.idle = idle;

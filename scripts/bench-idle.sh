@@ -33,12 +33,16 @@ for cats in 1 6; do
   runner=$!
   wine "$probe" wait-window TavlinHost 60000 >/dev/null
   sleep 5  # let the cats land
-  # The Windows process is the tavlin.exe process with the most memory (the
-  # wine launcher holds the same name).
+  # The Windows process is the tavlin.exe process of this prefix with the most
+  # memory (the wine launcher holds the same name; other Wine programs on the
+  # machine, such as end-to-end runs, have prefixes of their own).
   pid=$(for p in $(pgrep -f 'tavlin\.exe'); do
+          { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
           echo "$(awk '/VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || echo 0) $p"; done |
         sort -n | tail -n1 | awk '{ print $2 }')
-  server=$(pgrep -f 'wineserver' | head -n1)
+  server=$(for p in $(pgrep -f 'wineserver'); do
+             { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
+           done | head -n1 || true)
   t0=$(cpu_secs "$pid"); s0=$(cpu_secs "$server")
   sleep "$secs"
   t1=$(cpu_secs "$pid"); s1=$(cpu_secs "$server")

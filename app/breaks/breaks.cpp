@@ -12,14 +12,22 @@ namespace tavlin {
 
 namespace {
 
-bool resting(const Action& a) { return a.kind == ActionKind::Loaf || a.kind == ActionKind::Sleep; }
-
 // The carrier's view, when the carrier still lives on the desktop.
 std::optional<size_t> carrier_index(const App& app) {
   if (!app.bubble) return std::nullopt;
   auto i = cat_index(app, app.bubble->carrier);
   if (!i || !app.household.cats[*i].alive) return std::nullopt;
   return i;
+}
+
+std::vector<MessengerCandidate> messenger_candidates(const App& app) {
+  std::vector<MessengerCandidate> cats;
+  for (size_t i = 0; i < app.views.size(); ++i) {
+    const Cat& cat = app.household.cats[i];
+    const CatView& view = app.views[i];
+    cats.push_back({cat.id, !view.hidden && cat.alive, resting(view.pet.action), cat.stats.bond});
+  }
+  return cats;
 }
 
 // Gives the carrier a plan of the host's and ends what it does now.
@@ -38,18 +46,12 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 }  // namespace
 
 void choose_messenger(App& app, const BubbleSpec& spec, double now) {
-  std::vector<MessengerCandidate> cats;
-  for (size_t i = 0; i < app.views.size(); ++i) {
-    const Cat& cat = app.household.cats[i];
-    const CatView& view = app.views[i];
-    cats.push_back({cat.id, !view.hidden && cat.alive, resting(view.pet.action), cat.stats.bond});
-  }
-  auto winner = pick_messenger(cats);
+  auto winner = pick_messenger(messenger_candidates(app));
   if (!winner) return;
   if (app.bubble && app.bubble->carrier != *winner) {
     if (CatView* old = view_of(app, app.bubble->carrier)) old->mind.slots.forced.reset();
   }
-  app.bubble = Bubble{spec, *winner, now, now, WalkStage::Walking};
+  app.bubble = carried_bubble(spec, *winner, now);
   if (CatView* view = view_of(app, *winner)) end_action(*view, now);
   trace(now, "bubble " + std::to_string(int(spec.kind)) + " carried by " + cat_of(app, *winner)->name);
 }
@@ -78,7 +80,12 @@ void answer_bubble(App& app, bool later, bool react) {
       }
       break;
   }
-  trace(now, std::string("bubble answered ") + (later ? "later" : "done"));
+  std::string line = std::string("bubble answered ") + (later ? "later" : "done");
+  if (bubble.spec.kind == BubbleKind::Break) {
+    line += " breaks " + std::to_string(int(app.breaks.eyes)) + " " +
+            std::to_string(int(app.breaks.stretch));
+  }
+  trace(now, line);
   // The carrier is let go in every case, so it does not beg on for a bubble
   // that has left the screen.
   if (auto i = cat_index(app, bubble.carrier)) {
@@ -91,16 +98,16 @@ void answer_bubble(App& app, bool later, bool react) {
       if (!later) play_sound(app, *i, SoundKind::Trill);
     }
   }
-  // Hides the bubble window.
-  render_scene(app, now);
+  hide_note(app.note);
 }
 
 void keep_bubble_carried(App& app, double now) {
   if (!app.bubble || carrier_index(app)) return;
-  BubbleSpec spec = app.bubble->spec;
-  app.bubble.reset();
+  app.bubble = hand_over(*app.bubble, pick_messenger(messenger_candidates(app)), now);
   app.bubble_hover = false;
-  choose_messenger(app, spec, now);
+  if (!app.bubble) return;
+  if (CatView* view = view_of(app, app.bubble->carrier)) end_action(*view, now);
+  trace(now, "bubble handed to " + cat_of(app, app.bubble->carrier)->name);
 }
 
 void walk_carrier(App& app, size_t index, double now, Point cursor) {

@@ -19,17 +19,6 @@ bool stands_on(const std::vector<CatView>& views, PlatformId id) {
                      [&](const CatView& v) { return v.pet.motion.support == Support::on(id); });
 }
 
-// A carried cat is shown at its new place from the frame it already shows,
-// without rendering.
-void redraw_in_place(CatView& view, int32_t factor) {
-  if (!view.last_key) return;
-  PoseFrame frame;
-  frame.frame = view.last_key->frame;
-  frame.pose = view.last_key->pose;
-  frame.eyes = Eyes(view.last_key->eyes);
-  draw_cat(view, frame, view.last_key->facing_right, factor);
-}
-
 void on_window_change(App& app, WindowChange change, HWND window) {
   const uint64_t w = window_id(window);
   const double now = secs_since_start();
@@ -61,7 +50,8 @@ void on_window_change(App& app, WindowChange change, HWND window) {
   for (CatView& view : app.views) {
     if (!(view.pet.motion.support == Support::on(id))) continue;
     carry_or_throw(view.pet.motion, *move);
-    redraw_in_place(view, app.pixel_factor);
+    // Shown at its new place from the frame it already shows, without rendering.
+    if (view.last_key) redraw_cat(view, view.last_key->facing_right, app.pixel_factor);
   }
   if (move->thrown) tick(app);
 }
@@ -127,8 +117,12 @@ void on_display_change(App& app) {
 
 std::optional<PropTarget> prop_of_window(const App& app, HWND window) {
   if (!window) return std::nullopt;
-  // The litter box, the water bowl, the scratching post and the hammocks come
-  // first once the scene shows them; then each cat's bed, then its bowl.
+  if (app.litter_window.window == window) return PropTarget{DragKind::LitterBox, 0};
+  if (app.water_window.window == window) return PropTarget{DragKind::WaterBowl, 0};
+  if (app.post_window.window == window) return PropTarget{DragKind::Post, 0};
+  for (size_t i = 0; i < app.hammock_windows.size(); ++i) {
+    if (app.hammock_windows[i].window == window) return PropTarget{DragKind::Hammock, i};
+  }
   for (size_t i = 0; i < app.views.size(); ++i) {
     if (app.views[i].bed.window == window) return PropTarget{DragKind::Bed, app.household.cats[i].id};
   }

@@ -17,6 +17,12 @@ const Monitor* primary_monitor(std::span<const Monitor> monitors) {
   return monitors.empty() ? nullptr : &monitors.front();
 }
 
+std::span<const Monitor> monitors_for_places(std::span<const Monitor> monitors,
+                                             const Monitor* first_cat_monitor) {
+  if (!monitors.empty() || !first_cat_monitor) return monitors;
+  return std::span<const Monitor>(first_cat_monitor, 1);
+}
+
 float work_fraction_x(std::span<const Monitor> monitors, float fraction) {
   const Monitor* m = primary_monitor(monitors);
   if (!m) return 0.0f;
@@ -39,25 +45,28 @@ void place_default_props(SaveFile& household, std::span<const Monitor> monitors)
   if (!household.water_x) household.water_x = water_bowl_x(household, monitors);
 }
 
+float bowl_base_x(const Cat& cat, std::span<const Monitor> monitors) {
+  const Memory& m = cat.memory;
+  return m.bowl_spot ? *m.bowl_spot : work_fraction_x(monitors, m.bowl_x);
+}
+
+bool order_cats(const std::vector<Cat>& cats, std::span<const Monitor> monitors, size_t a, size_t b) {
+  bool spot_a = cats[a].memory.bowl_spot.has_value();
+  bool spot_b = cats[b].memory.bowl_spot.has_value();
+  if (spot_a != spot_b) return spot_a;
+  return bowl_base_x(cats[a], monitors) < bowl_base_x(cats[b], monitors);
+}
+
 std::vector<float> home_xs(const std::vector<Cat>& cats, std::span<const Monitor> monitors, float scale) {
-  std::vector<float> base(cats.size());
-  for (size_t i = 0; i < cats.size(); ++i) {
-    const Memory& m = cats[i].memory;
-    base[i] = m.bowl_spot ? *m.bowl_spot : work_fraction_x(monitors, m.bowl_x);
-  }
   std::vector<size_t> order(cats.size());
   std::iota(order.begin(), order.end(), size_t(0));
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    bool spot_a = cats[a].memory.bowl_spot.has_value();
-    bool spot_b = cats[b].memory.bowl_spot.has_value();
-    if (spot_a != spot_b) return spot_a;
-    return base[a] < base[b];
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return order_cats(cats, monitors, a, b); });
   const float gap = 70.0f * scale;
   std::vector<float> placed;
   std::vector<float> out(cats.size());
   for (size_t i : order) {
-    float x = base[i];
+    float x = bowl_base_x(cats[i], monitors);
     for (;;) {
       float largest = -INFINITY;
       for (float p : placed) {
@@ -69,6 +78,24 @@ std::vector<float> home_xs(const std::vector<Cat>& cats, std::span<const Monitor
     placed.push_back(x);
     out[i] = x;
   }
+  return out;
+}
+
+float home_x(const std::vector<Cat>& cats, std::span<const Monitor> monitors, float scale, size_t index) {
+  return home_xs(cats, monitors, scale).at(index);
+}
+
+std::vector<std::pair<size_t, float>> other_bowls(std::span<const float> home_xs, size_t except) {
+  std::vector<std::pair<size_t, float>> out;
+  for (size_t i = 0; i < home_xs.size(); ++i) {
+    if (i != except) out.emplace_back(i, home_xs[i]);
+  }
+  return out;
+}
+
+std::vector<float> bowl_xs(std::span<const std::pair<size_t, float>> bowls) {
+  std::vector<float> out;
+  for (const auto& bowl : bowls) out.push_back(bowl.second);
   return out;
 }
 
@@ -87,6 +114,27 @@ float friendship_towards(const Cat& cat, uint64_t other_id) {
     if (id == other_id) return value;
   }
   return 0.5f + 0.2f * cat.traits.affectionate - 0.25f * cat.traits.grumpy;
+}
+
+std::vector<PlatformId> platform_windows(std::span<const CatPlace> places) {
+  std::vector<PlatformId> out;
+  for (const CatPlace& place : places) {
+    if (place.support.kind == SupportKind::Platform) out.push_back(place.support.platform);
+  }
+  return out;
+}
+
+std::optional<size_t> cat_near_point(size_t start, std::span<const CatPlace> places,
+                                     std::span<const float> half_widths, Point point, float scale) {
+  for (size_t i = start; i < places.size(); ++i) {
+    const CatPlace& place = places[i];
+    if (place.dragged) continue;
+    if (std::fabs(place.x - point.x) < half_widths[i] * 0.9f &&
+        std::fabs(place.y - point.y) < 20.0f * scale) {
+      return i;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavlin

@@ -114,6 +114,8 @@ float size_factor(CatSize size) {
   return i < std::size(kFactors) ? kFactors[i] : kFactors[0];
 }
 
+float cat_scale(uint32_t dpi, CatSize size) { return float(dpi) * size_factor(size) / 96.0f; }
+
 CatPlacement place_cat(size_t index, const std::vector<ScreenRect>& monitors,
                        const ScreenRect& cursor_monitor, float scale, Rng& rng) {
   CatPlacement p;

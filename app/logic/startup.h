@@ -91,6 +91,8 @@ std::string trace_line(double secs, std::string_view message);
 
 // The size factor of a cat size: 1.2, 1.5, 2.0 or 3.0 from tiny to large.
 float size_factor(CatSize size);
+// The cat scale: the effective DPI x the size factor / 96.
+float cat_scale(uint32_t dpi, CatSize size);
 
 // ---- first placement of the cat windows -------------------------------------
 

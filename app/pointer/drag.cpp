@@ -97,7 +97,7 @@ void end_drag(App& app, bool commit) {
   hide_overlay(app.ghost);
   POINT c = cursor_pos();
   Monitor monitor = monitor_info(MonitorFromPoint(c, MONITOR_DEFAULTTONEAREST));
-  std::vector<float> bowls = home_xs(app.household.cats, app.monitors, app.scale);
+  std::vector<float> bowls = home_xs(app.household.cats, place_monitors(app), app.scale);
   DropScene scene{{float(c.x), float(c.y)}, monitor.work, app.world.floors, bowls, app.scale};
   if (!finish_drag(app.drag, commit, app.household, scene)) return;
   double now = secs_since_start();

@@ -213,7 +213,7 @@ bool show_note(NoteWindow& note, const NoteTexts& texts, uint32_t dpi, float sca
     note.drawn_tail = place.tail;
     redrawn = true;
   }
-  std::pair<int32_t, int32_t> corner{place.x, place.y};
+  PixelPoint corner{place.x, place.y};
   if (redrawn || note.placed != corner) {
     update_layered(*note.surface, note.window.get(), place.x, place.y);
     note.placed = corner;

@@ -25,7 +25,7 @@ struct NoteWindow {
   // The texts, dpi and tail column of the picture in the surface.
   std::optional<std::pair<NoteTexts, uint32_t>> drawn;
   int32_t drawn_tail = 0;
-  std::optional<std::pair<int32_t, int32_t>> placed;  // where the picture was last pushed
+  std::optional<PixelPoint> placed;  // where the picture was last sent
   std::wstring face;  // the text face, found at the first drawing
 };
 

@@ -78,7 +78,7 @@ void keep_in_front(App& app, Overlay& prop, const std::vector<size_t>& cats) {
 double draw_litter_box(App& app, const SceneFacts& facts, int32_t e) {
   Overlay& o = app.litter_window;
   set_clickable(o, app.house_open, app.host);
-  float x = litter_box_x(app.household, app.monitors);
+  float x = litter_box_x(app.household, place_monitors(app));
   LitterLook look = litter_look(facts, x, app.household.litter_uses, app.litter_open_until,
                                 app.litter_shown_until);
   if (!look.visible) {
@@ -95,7 +95,7 @@ double draw_litter_box(App& app, const SceneFacts& facts, int32_t e) {
 double draw_water_bowl(App& app, const SceneFacts& facts, int32_t e) {
   Overlay& o = app.water_window;
   set_clickable(o, app.house_open, app.host);
-  float x = water_bowl_x(app.household, app.monitors);
+  float x = water_bowl_x(app.household, place_monitors(app));
   WaterLook look = water_look(facts, x, app.household.water, app.water_shown_until);
   if (!look.visible) {
     hide_overlay(o);
@@ -205,7 +205,7 @@ Sprite emote_sprite(const EmoteLook& look) {
 
 double draw_cat_things(App& app, const SceneFacts& facts, int32_t e, std::optional<uint64_t> carrier) {
   double delay = kNoRedraw;
-  std::vector<float> bowls = home_xs(app.household.cats, app.monitors, app.scale);
+  std::vector<float> bowls = home_xs(app.household.cats, place_monitors(app), app.scale);
   for (size_t i = 0; i < facts.cats.size(); ++i) {
     CatView& view = app.views[i];
     const Cat& cat = app.household.cats[i];

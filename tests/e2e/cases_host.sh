@@ -56,11 +56,15 @@ case_window_carries_and_throws_cat() {
     wait_cat_on 270 1 || wait_cat_on 420 1 || { off=1; break; }
   done
   [ "$off" -eq 1 ] || fail "the cat stayed on the flung window: $(cat_window)"
-  # It lands somewhere else, lower down.
+  # It lands somewhere else, lower down and far to the right: it flew with
+  # the window's speed, where a cat that merely lost its footing drops
+  # straight down.
+  local xc=$x1
   sleep 4
   read -r x1 y1 w1 h1 < <(cat_window)
-  echo "thrown: $x1 $y1 $w1 $h1"
+  echo "thrown: from $xc to $x1 $y1 $w1 $h1"
   [ $((y1 + h1)) -gt 300 ] || fail "the cat did not come down: $(cat_window)"
+  [ "$x1" -gt $((xc + 300)) ] || fail "the cat was not thrown, it fell from $xc to $x1"
   wait_cat_on 270 5 && fail "the cat landed back on the flung window"
   kill "$helpers" 2>/dev/null || true
   quit_tavlin
@@ -81,12 +85,14 @@ forced_plans() { grep -c ' forced ' "$dir/trace.txt" || true; }
 # Seventeen presses within 3 s are no burst; eighteen make the cat near the
 # pointer react with a new plan.
 case_typing_burst_makes_a_cat_react() {
-  start_tavlin --adopt tabby
+  start_tavlin --adopt tabby --stage adult
   wait_host
   wait_file "$dir/data/save.json" 60
   quit_tavlin
-  # An even-tempered cat reacts with a plan rather than only a frown.
-  sed -i 's/"grumpy": [^,]*/"grumpy": 0.0/' "$dir/data/save.json"
+  # A rested, even-tempered cat: it naps less, and reacts with a plan rather
+  # than only a frown.
+  sed -i -e 's/"grumpy": [^,]*/"grumpy": 0.0/' -e 's/"energy": [^,]*/"energy": 100.0/' \
+    "$dir/data/save.json"
   start_tavlin
   wait_host
   sleep 6
@@ -95,22 +101,31 @@ case_typing_burst_makes_a_cat_react() {
   [ -n "$h" ] || fail "no cat window"
   probe set-cursor $((x + w / 2 + 40)) 1000 || fail "could not move the pointer"
   local reacted=0 before
-  for _ in $(seq 10); do
-    for _ in $(seq 60); do cat_can_hear_typing && break; sleep 0.2; done
+  for _ in $(seq 8); do
+    wait_for_hearing_cat || continue
     before=$(forced_plans)
     probe type-keys 17 60 || fail "could not type"
     sleep 2
     [ "$(forced_plans)" -eq "$before" ] || fail "seventeen presses made the cat react"
     sleep 2  # the seventeen are more than 3 s old now
-    for _ in $(seq 60); do cat_can_hear_typing && break; sleep 0.2; done
+    cat_can_hear_typing || continue
     probe type-keys 18 60 || fail "could not type"
     for _ in $(seq 20); do [ "$(forced_plans)" -gt "$before" ] && break; sleep 0.1; done
     [ "$(forced_plans)" -gt "$before" ] && { reacted=1; break; }
-    sleep 3.5
   done
   [ "$reacted" -eq 1 ] || fail "eighteen presses made no cat react"
   grep ' forced ' "$dir/trace.txt"
   quit_tavlin
+}
+
+# Waits a few seconds for the cat to do something it can leave for typing; a
+# cat that naps on is called, which wakes it, and gets a few seconds more.
+wait_for_hearing_cat() {
+  for _ in $(seq 20); do cat_can_hear_typing && return 0; sleep 0.2; done
+  probe post-command 1003 || fail "could not call the cat"
+  sleep 3
+  for _ in $(seq 20); do cat_can_hear_typing && return 0; sleep 0.2; done
+  return 1
 }
 
 # Ending the session (Wine's end of session sends the query to every window)
@@ -168,5 +183,29 @@ case_minimised_window_drops_cat() {
   probe minimize-window "$w" || fail "could not minimise the window"
   wait_cat_on 1080 50 || fail "the cat did not fall to the floor: $(cat_window)"
   kill "$helpers" 2>/dev/null || true
+  quit_tavlin
+}
+
+# The placing picture at the cursor.
+ghost_shown() { probe windows | grep -q '^TavlinPlace '; }
+
+# A press on a prop window picks the prop up for placing; a handle that is no
+# prop window of the program does nothing; Escape puts the prop down unplaced.
+case_pressed_prop_is_carried_until_escape() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe set-cursor 900 600 || fail "could not move the pointer"
+  # Handles that are no prop window of the program: any window, a made-up one.
+  probe post-message 0x8007 0x10010 0 || fail "could not post"
+  probe post-message 0x8007 12345 0 || fail "could not post"
+  sleep 1
+  ghost_shown && fail "a window that is no prop was picked up"
+  probe press-props || fail "could not press the props"
+  for _ in $(seq 30); do ghost_shown && break; sleep 0.1; done
+  ghost_shown || fail "pressing a prop did not pick it up"
+  probe type-keys 1 50 0x1B || fail "could not press Escape"
+  for _ in $(seq 30); do ghost_shown || break; sleep 0.1; done
+  ghost_shown && fail "Escape did not put the prop down"
   quit_tavlin
 }

@@ -157,3 +157,72 @@ case_watering_and_cleaning_show_their_props() {
   [ -n "$gone" ] || fail "the clean litter box still shows 10 s later"
   quit_tavlin
 }
+
+# The eyes break comes (break time runs sixty times faster) and its messenger
+# shows the bubble over its head; the pointer on the bubble adds the tip and
+# the hint, and a click on it answers it.
+case_break_bubble_grows_under_the_pointer() {
+  crafted_household
+  # The eyes break after one minute of active time, one second here.
+  sed -i -E '/"eyes": \{/,/\}/ { s/"on": false/"on": true/; s/"minutes": [0-9]+/"minutes": 1/ }' "$dir/data/save.json"
+  probe set-cursor 960 600
+  TAVLIN_FAST_BREAKS=1 start_tavlin
+  wait_host
+  local note=""
+  for _ in $(seq 150); do
+    note=$(probe windows | tr -d '\r' | awk '$1 == "TavlinNote" { print $2, $3, $4, $5 }')
+    [ -n "$note" ] && break
+    sleep 0.2
+  done
+  [ -n "$note" ] || fail "no speech bubble: $(probe windows)"
+  local x y w h
+  read -r x y w h <<< "$note"
+  # Inside the work area, above the bottom.
+  [ "$x" -ge 0 ] && [ $((x + w)) -le 1920 ] && [ "$y" -ge 0 ] && [ $((y + h)) -le 1080 ] ||
+    fail "the bubble leaves the screen: $note"
+  # Wait for the carrier to stop at the pointer, then hover the bubble.
+  sleep 6
+  read -r x y w h <<< "$(probe windows | tr -d '\r' | awk '$1 == "TavlinNote" { print $2, $3, $4, $5 }')"
+  probe set-cursor $((x + w / 2)) $((y + h / 3))
+  local grown=""
+  for _ in $(seq 25); do
+    grown=$(probe windows | tr -d '\r' | awk -v h="$h" '$1 == "TavlinNote" && $5 > h { print $2, $3, $4, $5 }')
+    [ -n "$grown" ] && break
+    sleep 0.2
+  done
+  [ -n "$grown" ] || fail "the bubble did not grow under the pointer: $(probe windows)"
+  # A click answers it (the next eyes break is due one fast second later, so
+  # the trace, not the window, tells).
+  xdotool click 1
+  local answered=""
+  for _ in $(seq 25); do
+    grep -q 'bubble answered done' "$dir/trace.txt" && { answered=1; break; }
+    sleep 0.2
+  done
+  [ -n "$answered" ] || fail "the click on the bubble did not answer it"
+  quit_tavlin
+}
+
+# A treat shows the heart over the cat's head for a moment.
+case_treat_shows_a_heart_over_the_cat() {
+  start_tavlin --adopt tabby
+  wait_host
+  sleep 3
+  probe post-command 1000 || fail "could not give the treat"
+  wait_scene_windows TavlinOverlay 15 14 3 || fail "no icon after the treat: $(probe windows)"
+  local icon cat
+  icon=$(scene_windows TavlinOverlay 15 14)
+  cat=$(probe windows | tr -d '\r' | awk '$1 == "TavlinCat" { print $2, $3, $4, $5 }')
+  read -r ix iy _ ih <<< "$icon"
+  read -r cx cy cw ch <<< "$cat"
+  # Its bottom edge is over the cat's window, near its head.
+  [ $((iy + ih)) -ge "$cy" ] && [ $((iy + ih)) -le $((cy + ch)) ] || fail "the icon $icon is not over the cat $cat"
+  [ "$ix" -ge $((cx - 40)) ] && [ "$ix" -le $((cx + cw + 25)) ] || fail "the icon $icon is beside the cat $cat"
+  local gone=""
+  for _ in $(seq 30); do
+    [ -z "$(scene_windows TavlinOverlay 15 14)" ] && { gone=1; break; }
+    sleep 0.2
+  done
+  [ -n "$gone" ] || fail "the heart still shows 6 s after the treat"
+  quit_tavlin
+}

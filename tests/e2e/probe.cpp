@@ -17,7 +17,10 @@
 //                                          move the window to (L, T) in STEPS equal steps MS
 //                                          ms apart, announcing each move as the shell would
 //   tavlin_probe minimize-window HWND      minimise the window, announcing it
-//   tavlin_probe type-keys N MS            press and release a letter key N times, MS ms apart
+//   tavlin_probe type-keys N MS [VK]       press and release a key (a letter unless VK is
+//                                          given) N times, MS ms apart
+//   tavlin_probe press-props               tell the host that each TavlinOverlay window, shown
+//                                          or not, was pressed, as a prop window does
 //   tavlin_probe wait-visible CLASS MS     print "x y w h" of a visible window of CLASS
 //                                          ("#32768": a popup menu) once there is one
 //   tavlin_probe wait-hidden CLASS MS      exit 0 once no window of CLASS is visible
@@ -124,9 +127,9 @@ int open_windows(int count, wchar_t** specs, DWORD seconds) {
   return 0;
 }
 
-// NOTE: Wine is not relied on to announce window moves to event hooks; each
-// step says it moved as Windows would (a second word of the same place
-// changes nothing in the program).
+// NOTE: Wine 8 does not tell other processes' event hooks that a window
+// moved; each step says so itself, as Windows would (a second word of the
+// same place changes nothing in the program).
 int move_window(HWND w, long left, long top, int steps, DWORD ms) {
   RECT r;
   if (!GetWindowRect(w, &r) || steps < 1) return 1;
@@ -140,13 +143,13 @@ int move_window(HWND w, long left, long top, int steps, DWORD ms) {
   return 0;
 }
 
-int type_keys(int count, DWORD ms) {
+int type_keys(int count, DWORD ms, WORD vk) {
   for (int i = 0; i < count; ++i) {
     INPUT keys[2]{};
     for (INPUT& k : keys) {
       k.type = INPUT_KEYBOARD;
-      k.ki.wVk = 'K';
-      k.ki.wScan = WORD(MapVirtualKeyW('K', MAPVK_VK_TO_VSC));
+      k.ki.wVk = vk;
+      k.ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
     }
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
     if (SendInput(2, keys, sizeof(INPUT)) != 2) return 1;
@@ -296,7 +299,28 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"type-keys" && argc >= 4) {
-    return type_keys(_wtoi(argv[2]), DWORD(_wtoi(argv[3])));
+    WORD vk = argc >= 5 ? WORD(wcstoul(argv[4], nullptr, 0)) : WORD('K');
+    return type_keys(_wtoi(argv[2]), DWORD(_wtoi(argv[3])), vk);
+  }
+  if (cmd == L"press-props") {
+    HWND h = host();
+    if (!h) return 1;
+    HWND w = nullptr;
+    while ((w = FindWindowExW(nullptr, w, L"TavlinOverlay", nullptr)) != nullptr) {
+      PostMessageW(h, WM_APP + 7, WPARAM(w), 0);
+    }
+    return 0;
+  }
+  if (cmd == L"touch-input") {
+    // A pointer nudge there and back: the system counts the user as active.
+    INPUT moves[2]{};
+    for (INPUT& m : moves) {
+      m.type = INPUT_MOUSE;
+      m.mi.dwFlags = MOUSEEVENTF_MOVE;
+    }
+    moves[0].mi.dx = 1;
+    moves[1].mi.dx = -1;
+    return SendInput(2, moves, sizeof(INPUT)) == 2 ? 0 : 1;
   }
   if (cmd == L"wait-visible" && argc >= 4) {
     HWND w = wait_visible(argv[2], DWORD(_wtoi(argv[3])));

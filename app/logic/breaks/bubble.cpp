@@ -33,6 +33,15 @@ std::optional<uint64_t> pick_messenger(std::span<const MessengerCandidate> cats)
   return best_of(false);
 }
 
+Bubble carried_bubble(const BubbleSpec& spec, uint64_t carrier, double now) {
+  return Bubble{spec, carrier, now, now, WalkStage::Walking};
+}
+
+std::optional<Bubble> hand_over(const Bubble& bubble, std::optional<uint64_t> messenger, double now) {
+  if (!messenger) return std::nullopt;
+  return carried_bubble(bubble.spec, *messenger, now);
+}
+
 namespace {
 
 bool busy_body(const CarrierBody& body) {

@@ -56,6 +56,14 @@ struct MessengerCandidate {
 // is visible.
 std::optional<uint64_t> pick_messenger(std::span<const MessengerCandidate> cats);
 
+// A new bubble: the carrier sets out at once, without a meow yet.
+Bubble carried_bubble(const BubbleSpec& spec, uint64_t carrier, double now);
+
+// The bubble after its carrier has gone: handed to the new messenger, or,
+// when no cat can carry it, dropped unanswered (a reminder stays due, a
+// break counter stays where it is), so it blocks no later bubble.
+std::optional<Bubble> hand_over(const Bubble& bubble, std::optional<uint64_t> messenger, double now);
+
 // ---- the walk -----------------------------------------------------------------
 
 inline constexpr float kArriveReach = 50.0f;   // x scale: within reach of the pointer

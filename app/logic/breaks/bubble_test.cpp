@@ -165,6 +165,33 @@ TEST_F(Walk, NothingWhileBusy) {
   }
 }
 
+TEST(Bubble, CarrierGone) {
+  Bubble b = carried_bubble({BubbleKind::Reminder, BreakKind::Eyes, 4}, 1, 10.0);
+  b.stage = WalkStage::Begging;
+  b.next_meow = 70.0;
+  auto handed = hand_over(b, 2, 30.0);
+  ASSERT_TRUE(handed);
+  EXPECT_EQ(handed->carrier, 2u);
+  EXPECT_EQ(handed->spec.notice_id, 4u);
+  EXPECT_EQ(handed->stage, WalkStage::Walking);
+  EXPECT_EQ(handed->arrived_at, 30.0);
+  EXPECT_EQ(handed->next_meow, 30.0);
+
+  // Nobody to carry it: dropped, and nothing waits in the way of the next
+  // reminder or break.
+  std::optional<Bubble> dropped = hand_over(b, std::nullopt, 30.0);
+  EXPECT_FALSE(dropped);
+  std::vector<Notice> notices = {{4, "tea", 100, {}, {}}};
+  ReminderCheck check = check_reminders(notices, 200.0, pending_kind(dropped) == PendingBubble::Reminder);
+  EXPECT_EQ(check.due, 4u);
+  BreakCounters counters{119, 0};
+  Breaks breaks;
+  breaks.eyes = {true, 2};
+  b.spec = {BubbleKind::Break, BreakKind::Stretch, 0};
+  EXPECT_EQ(step_breaks(counters, breaks, 1.0, 0.0, false, pending_kind(hand_over(b, std::nullopt, 1.0))),
+            BreakKind::Eyes);
+}
+
 TEST(Bubble, AnswerBreak) {
   Breaks breaks;
   breaks.eyes = {true, 20};
