@@ -50,6 +50,7 @@ void raise_cats(App& app) {
     SetWindowPos(view.window.get(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
   }
+  raise_radial(app.radial);
 }
 
 void CALLBACK on_foreground_event(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {

@@ -141,6 +141,12 @@ void hide_radial(RadialMenu& menu) {
         "radial menu closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
 }
 
+void raise_radial(const RadialMenu& menu) {
+  if (!menu.visible) return;
+  SetWindowPos(menu.window.get(), HWND_TOPMOST, 0, 0, 0, 0,
+               SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
 void close_radial_if_cat_gone(App& app) {
   if (app.radial.visible && !cat_index(app, app.radial.cat_id)) hide_radial(app.radial);
 }

@@ -118,6 +118,16 @@ case_tray_menu_leaves_no_drawing_objects() {
   quit_tavlin
 }
 
+# Waits until the first cat stands on the bottom of the screen (a new cat falls in from the top).
+wait_cat_on_floor() {
+  for _ in $(seq 100); do
+    probe windows | tr -d '\r' | awk '$1 == "TavlinCat" { found = 1; if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }
+      END { exit !found }' && return 0
+    sleep 0.1
+  done
+  fail "the cat did not reach the floor: $(probe windows)"
+}
+
 # The trace's screen centre of button N (from 1) of the radial menu last opened.
 radial_button() { grep -o "$1 over .*, buttons at .*" "$dir/trace.txt" | tail -1 | sed 's/.*buttons at //' | cut -d' ' -f"$2"; }
 
@@ -129,6 +139,7 @@ case_radial_menu_gives_a_treat() {
   wait_host
   wait_file "$dir/data/save.json" 60
   grep -q '"treats": \[\]' "$dir/data/save.json" || fail "a new cat has had treats"
+  wait_cat_on_floor
   probe right-click-cat || fail "no radial menu opened over the cat"
   local menu cat
   menu=$(probe windows | grep TavlinRadial | tr -d '\r')
@@ -155,7 +166,9 @@ case_radial_menu_gives_a_treat() {
   [ -n "$icon" ] || fail "no icon over the cat after the treat: $(probe windows)"
   read -r ix iy iw ih <<< "$icon"
   import -window root "$dir/heart.png"
-  region_has_colour "$dir/heart.png" "$ix" "$iy" "$iw" "$ih" E8506A || fail "the icon at $icon is not a heart"
+  # The cat may walk on while the picture is taken.
+  region_has_colour "$dir/heart.png" $((ix > 40 ? ix - 40 : 0)) "$iy" $((iw + 80)) "$ih" E8506A ||
+    fail "the icon at $icon is not a heart"
   quit_tavlin
 }
 
@@ -166,6 +179,7 @@ case_radial_menu_switches_rings() {
   start_tavlin --adopt tabby
   wait_host
   wait_file "$dir/data/save.json" 60
+  wait_cat_on_floor
   probe right-click-cat || fail "no radial menu opened over the cat"
   local play back
   play=$(radial_button "radial menu" 2)
@@ -178,11 +192,11 @@ case_radial_menu_switches_rings() {
   probe left-click "${back%,*}" "${back#*,}"
   for _ in $(seq 30); do [ "$(grep -c 'radial menu over' "$dir/trace.txt")" -ge 2 ] && break; sleep 0.1; done
   [ "$(grep -c 'radial menu over' "$dir/trace.txt")" -ge 2 ] || fail "back did not return to the main ring"
-  # The middle of the fan, between the buttons.
-  local first last
-  first=$(radial_button "radial menu" 1)
-  last=$(radial_button "radial menu" 4)
-  probe left-click $(( (${first%,*} + ${last%,*}) / 2 )) "${first#*,}"
+  # Between the two top buttons, above the cat.
+  local second third
+  second=$(radial_button "radial menu" 2)
+  third=$(radial_button "radial menu" 3)
+  probe left-click $(( (${second%,*} + ${third%,*}) / 2 )) "${second#*,}"
   probe wait-hidden TavlinRadial 5000 || fail "a click between the buttons left the menu open"
   grep -q 'radial menu sends' "$dir/trace.txt" && fail "a command was sent"
   quit_tavlin
