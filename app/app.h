@@ -9,12 +9,14 @@
 #include "app/logic/slot.h"
 #include "app/win32.h"
 #include "app/logic/desktop_scan.h"
+#include "app/logic/encounter/social.h"
 #include "app/logic/household.h"
 #include "app/logic/pointer/placing.h"
 #include "app/logic/host/typing.h"
 #include "app/logic/host/window_moves.h"
 #include "app/logic/places.h"
 #include "app/logic/tick.h"
+#include "app/logic/update/update.h"
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
 #include "app/kitty.h"
@@ -115,6 +117,8 @@ struct App {
   uint64_t follow_cat = 0;  // the followed cat's id
 
   // ---- encounters ---------------------------------------------------------
+  std::optional<Encounter> encounter;  // the greeting or fight in progress
+  Overlay dust;                        // its cloud; made when first shown
 
   // ---- breaks, reminders and sounds --------------------------------------
   std::optional<Bubble> bubble;  // the speech bubble waiting for an answer
@@ -126,6 +130,11 @@ struct App {
   RadialMenu radial;  // the fan of buttons over a cat
 
   // ---- the update ---------------------------------------------------------
+  double next_update_check = 60.0;                // seconds since start
+  std::optional<UpdateReceiver> update_receiver;  // while a worker may still answer
+  bool manual_check = false;                      // the running check was asked for
+  std::optional<UpdateInfo> update_offer;         // the last newer version offered
+  bool download_wanted = false;                   // accepted while a check still ran
 
   ~App();
 };

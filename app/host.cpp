@@ -35,7 +35,8 @@ void watch_fullscreen(App& app) {
   }
   if (full == app.hidden) return;
   app.hidden = full;
-  for (CatView& view : app.views) show_cat_view(view, !full);
+  // A cat inside a fight's dust cloud comes back out with the cloud, not before.
+  for (CatView& view : app.views) show_cat_view(view, !full && !view.hidden);
   if (full) hide_scene(app);
   if (!full) {
     tick(app);

@@ -80,10 +80,10 @@ void draw_cat(CatView& view, const PoseFrame& frame, bool facing_right, int32_t 
   int32_t drop = ledge_drop(frame.pose, view.metrics, factor);
   PixelPoint origin = cat_window_origin(view.pet.motion.x, view.pet.motion.y, sprite->anchor, factor,
                                         view.surface->height(), drop);
-  if (!unchanged || !view.placed || *view.placed != origin) {
-    update_layered(*view.surface, view.window.get(), origin.x, origin.y);
-    view.placed = origin;
-  }
+  // An unchanged frame at a new place only moves the window.
+  send_layered(window_send(!unchanged, view.placed, origin), *view.surface, view.window.get(), origin.x,
+               origin.y);
+  view.placed = origin;
   view.head = {origin.x + view.head_in_window.x, origin.y + view.head_in_window.y};
 }
 

@@ -20,26 +20,10 @@ void record_toy_trail(App&, float, float) {}
 
 void throw_ball(App&) {}
 
-double step_encounter(App&, double) { return 60.0; }
-
-bool start_encounter(App&, uint64_t, uint64_t, bool, double) { return false; }
-
-void hiss_at(App&, uint64_t, uint64_t, double) {}
-
-void react_to_new_action(App&, size_t, double) {}
+void catch_toy(App&, size_t, double) {}
 
 std::optional<ToyShown> toy_to_draw(App&, double) { return std::nullopt; }
 
-
-void poll_update(App&, double) {}
-
-void start_update_check(App&, bool) {}
-
-void set_next_update_check(App&, double) {}
-
-void start_update_download(App&) {}
-
-UpdateOfferText update_offer_text(const App&) { return {}; }
 
 bool play_in_progress(const App&) { return false; }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/breaks/breaks.h"
+#include "app/encounter/encounter.h"
 #include "app/logic/kinds.h"
 #include "app/panels/radial.h"
 #include "app/panels/tray.h"
@@ -17,6 +18,7 @@
 #include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
+#include "app/update/updater.h"
 #include "core/nav/world.h"
 
 namespace tavlin {
@@ -40,14 +42,8 @@ void grab_ball(App& app, float x, float y);
 void record_toy_trail(App& app, float x, float y);
 void throw_ball(App& app);
 
-// ---- encounters and reactions
-// Runs the encounter in progress; its delay, 60 s when none runs.
-double step_encounter(App& app, double now);
-// False when the encounter was refused.
-bool start_encounter(App& app, uint64_t first_id, uint64_t second_id, bool fight, double now);
-void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
-// What a cat does when it starts a new action (the per-cat step saw it change).
-void react_to_new_action(App& app, size_t index, double now);
+// The cat catches the fish toy when it is close enough.
+void catch_toy(App& app, size_t cat_index, double now);
 
 // ---- what the scene reads of the parts still to come
 // The toy to draw now, with the ball's roll counter; none when no toy is in
@@ -60,21 +56,6 @@ struct ToyShown {
 };
 std::optional<ToyShown> toy_to_draw(App& app, double now);
 
-// ---- the update
-// Handles the update worker's answer, or starts the scheduled check.
-void poll_update(App& app, double now);
-void start_update_check(App& app, bool manual);
-// The update bubble put off: the next automatic check at this time.
-void set_next_update_check(App& app, double at);
-// The update bubble accepted: the download starts with the offer held, when
-// no update worker is running.
-void start_update_download(App& app);
-// The offered version and its notes, both empty when no offer is held.
-struct UpdateOfferText {
-  std::string version;
-  std::string notes;
-};
-UpdateOfferText update_offer_text(const App& app);
 
 // ---- the tray, the radial menu and the panels
 // refresh_tray, add_tray_icon_again: app/panels/tray.h; open_radial_menu: app/panels/radial.h.

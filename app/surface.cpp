@@ -102,6 +102,27 @@ void update_layered(Surface& surface, HWND window, int32_t x, int32_t y) {
   UpdateLayeredWindow(window, nullptr, &position, &size, surface.dc(), &origin, 0, &blend, ULW_ALPHA);
 }
 
+void move_layered(HWND window, int32_t x, int32_t y) {
+  // NOTE: a layered window keeps the picture of its last UpdateLayeredWindow
+  // through a plain move, under Wine too, and a move costs far less than
+  // sending the same pixels again.
+  SetWindowPos(window, nullptr, x, y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+}
+
+void send_layered(WindowSend send, Surface& surface, HWND window, int32_t x, int32_t y) {
+  switch (send) {
+    case WindowSend::Upload:
+      update_layered(surface, window, x, y);
+      break;
+    case WindowSend::Move:
+      move_layered(window, x, y);
+      break;
+    case WindowSend::Nothing:
+      break;
+  }
+}
+
 Overlay::Overlay(Overlay&& o) noexcept
     : surface(std::move(o.surface)),
       drawn(o.drawn),
@@ -144,6 +165,11 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
                   int32_t y) {
   int32_t w = factor * int32_t(sprite.width);
   int32_t h = factor * int32_t(sprite.height);
+  // No bitmap can be made for an empty picture: nothing to show.
+  if (w <= 0 || h <= 0) {
+    hide_overlay(overlay);
+    return false;
+  }
   PixelPoint corner{x - w / 2, y - h};
   ShownPicture shown{std::nullopt, std::nullopt, overlay.placed};
   if (overlay.surface) shown.size = PixelPoint{overlay.surface->width(), overlay.surface->height()};
@@ -153,6 +179,10 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
   switch (picture_refresh(shown, key, {w, h}, corner)) {
     case Refresh::Nothing:
       break;
+    case Refresh::Move:
+      move_layered(overlay.window, corner.x, corner.y);
+      overlay.placed = corner;
+      break;
     case Refresh::Remake:
       overlay.surface.emplace(w, h);
       [[fallthrough]];
@@ -160,8 +190,6 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
       blit_scaled(*overlay.surface, sprite, factor);
       overlay.drawn = true;
       overlay.key = key;
-      [[fallthrough]];
-    case Refresh::Move:
       update_layered(*overlay.surface, overlay.window, corner.x, corner.y);
       overlay.placed = corner;
       break;

@@ -48,6 +48,10 @@ void blit_scaled(Surface& surface, const Sprite& sprite, int32_t factor);
 
 // Moves and resizes the layered window and pushes the surface's pixels to it.
 void update_layered(Surface& surface, HWND window, int32_t x, int32_t y);
+// Only moves the layered window; it keeps the picture it was last sent.
+void move_layered(HWND window, int32_t x, int32_t y);
+// Sends the window what window_send says it needs.
+void send_layered(WindowSend send, Surface& surface, HWND window, int32_t x, int32_t y);
 
 // One layered window with one sprite, re-uploaded only when its key changes.
 struct Overlay {
@@ -73,7 +77,8 @@ Overlay create_overlay(HINSTANCE module, const wchar_t* class_name, DWORD extra_
 
 // Shows the sprite magnified by factor with its bottom centre at (x, y);
 // true when this call made the window visible. The window is sent a new
-// picture only when the key, the size or the place changed.
+// picture only when the key or the size changed, and only moved when just
+// the place changed. A sprite without pixels (0 x 0) hides the overlay.
 bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t factor, int32_t x,
                   int32_t y);
 

@@ -3,7 +3,7 @@
 # sudo). Runs apt-get update once and only when something is missing.
 set -euo pipefail
 packages=(cmake g++ make g++-mingw-w64-x86-64 googletest libgtest-dev libbenchmark-dev
-          nlohmann-json3-dev wine64 wine xvfb xdotool imagemagick)
+          nlohmann-json3-dev wine64 wine xvfb xdotool imagemagick openssl python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

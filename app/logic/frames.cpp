@@ -92,6 +92,11 @@ PixelPoint cat_window_origin(float x, float y, uint64_t anchor, int32_t factor,
   return {narrow(left), narrow(top)};
 }
 
+WindowSend window_send(bool redrawn, const std::optional<PixelPoint>& placed, PixelPoint corner) {
+  if (redrawn || !placed) return WindowSend::Upload;
+  return *placed == corner ? WindowSend::Nothing : WindowSend::Move;
+}
+
 const Sprite* FrameCache::find(const FrameKey& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
@@ -105,14 +110,15 @@ const Sprite& FrameCache::insert(const FrameKey& key, Sprite sprite) {
     order_.erase(it->second.position);
     entries_.erase(it);
   }
-  while (entries_.size() >= kFrameCacheLimit) {
+  const size_t size = sprite.pixels.size() * sizeof(uint32_t);
+  while (!order_.empty() && bytes_ + size > budget_) {
     auto last = entries_.find(order_.back());
     bytes_ -= last->second.sprite.pixels.size() * sizeof(uint32_t);
     entries_.erase(last);
     order_.pop_back();
   }
   order_.push_front(key);
-  bytes_ += sprite.pixels.size() * sizeof(uint32_t);
+  bytes_ += size;
   Entry& e = entries_[key];
   e.sprite = std::move(sprite);
   e.position = order_.begin();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -58,14 +59,27 @@ struct FrameKeyHash {
 };
 
 // The frames a cat has shown, for its current look. A cat can reach at most
-// 33 poses x 4 frames x 3 eye states x 2 facings (792 sprites, about 20 MB
-// at the largest size and detail); in practice it shows a few dozen. The
-// cache keeps the kFrameCacheLimit most recently drawn, about 3 MB for the
-// largest cat, so six cats stay far below 40 MB whatever they do.
-inline constexpr size_t kFrameCacheLimit = 128;
+// 33 poses x 4 frames x 3 eye states x 2 facings (792 sprites), and a
+// sprite's size grows with the cat's size, its detail and the display's DPI:
+// from about 19 KB for the largest cat at 96 DPI to about 200 KB at the
+// largest detail, more on a 200 % display. A count of frames bounds none of
+// that, so each cat's cache keeps the most recently drawn frames within a
+// budget of pixel bytes: 4 MiB, which holds a large cat's few dozen frames
+// in use at 96 DPI and keeps six cats' caches within 24 MiB at any DPI,
+// size and detail. The newest frame always stays, whatever its size.
+inline constexpr size_t kFrameCacheBudget = size_t(4) << 20;
+
+// What a layered window is sent for its next picture: nothing when the
+// picture and its place are unchanged, only a move when just the place
+// changed (cheaper than a new upload of the same pixels), else an upload.
+enum class WindowSend : uint8_t { Nothing, Move, Upload };
+
+WindowSend window_send(bool redrawn, const std::optional<PixelPoint>& placed, PixelPoint corner);
 
 class FrameCache {
  public:
+  explicit FrameCache(size_t budget = kFrameCacheBudget) : budget_(budget) {}
+
   // The cached sprite, or nullptr; a hit becomes the most recent entry.
   const Sprite* find(const FrameKey& key);
   const Sprite& insert(const FrameKey& key, Sprite sprite);
@@ -83,6 +97,7 @@ class FrameCache {
   std::unordered_map<FrameKey, Entry, FrameKeyHash> entries_;
   Order order_;  // most recent first
   size_t bytes_ = 0;
+  size_t budget_;
 };
 
 }  // namespace tavlin

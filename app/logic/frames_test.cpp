@@ -83,22 +83,79 @@ TEST(Placement, LedgeDropsAndRounding) {
 }
 
 TEST(FrameCache, BoundedAndMostRecentStays) {
-  FrameCache cache;
-  for (uint64_t i = 0; i < kFrameCacheLimit + 40; ++i) {
+  // A budget of 128 frames of 2 x 2 pixels.
+  const size_t limit = 128;
+  FrameCache cache(limit * 16);
+  for (uint64_t i = 0; i < limit + 40; ++i) {
     cache.insert({i, 1, 0, true}, sprite(2, 2));
     if (i % 2 == 0) {
       ASSERT_NE(cache.find({0, 1, 0, true}), nullptr) << i;  // kept in use
     }
   }
-  EXPECT_EQ(cache.size(), kFrameCacheLimit);
-  EXPECT_EQ(cache.bytes(), kFrameCacheLimit * 16);
+  EXPECT_EQ(cache.size(), limit);
+  EXPECT_EQ(cache.bytes(), limit * 16);
   EXPECT_NE(cache.find({0, 1, 0, true}), nullptr);
   EXPECT_EQ(cache.find({1, 1, 0, true}), nullptr);
-  cache.insert({0, 1, 0, true}, sprite(3, 3));  // replacing keeps the count right
-  EXPECT_EQ(cache.size(), kFrameCacheLimit);
+  cache.insert({0, 1, 0, true}, sprite(2, 2));  // replacing keeps the count right
+  EXPECT_EQ(cache.size(), limit);
   cache.clear();
   EXPECT_EQ(cache.size(), 0u);
   EXPECT_EQ(cache.bytes(), 0u);
+}
+
+// A bound on the count let a cache of large frames grow to tens of megabytes.
+TEST(FrameCache, StaysWithinItsByteBudgetForSmallAndLargeFrames) {
+  // A large cat at 96 DPI, and one at the largest detail.
+  const uint64_t small = 70;
+  const uint64_t large = 225;
+  FrameCache cache;
+  uint64_t frame = 0;
+  for (; frame < 792; ++frame) {
+    cache.insert({frame, uint8_t(frame % 33), 0, true}, sprite(small, small));
+    ASSERT_LE(cache.bytes(), kFrameCacheBudget);
+  }
+  const size_t small_frames = cache.size();
+  EXPECT_EQ(small_frames, kFrameCacheBudget / (small * small * 4));
+  EXPECT_GE(small_frames, 200u);  // more than a cat shows in a while
+
+  // Large frames push the small ones out, oldest first.
+  for (uint64_t n = 0; n < 40; ++n, ++frame) {
+    cache.insert({frame, 7, 1, false}, sprite(large, large));
+    ASSERT_LE(cache.bytes(), kFrameCacheBudget);
+    ASSERT_NE(cache.find({frame, 7, 1, false}), nullptr);
+  }
+  EXPECT_EQ(cache.size(), kFrameCacheBudget / (large * large * 4));
+  EXPECT_EQ(cache.find({791, 791 % 33, 0, true}), nullptr);
+
+  // Six such cats hold at most six budgets.
+  EXPECT_LE(6 * cache.bytes(), size_t(24) << 20);
+
+  // A frame larger than the whole budget is still kept: it is the one shown.
+  FrameCache tiny(1000);
+  tiny.insert({1, 0, 0, true}, sprite(2, 2));
+  tiny.insert({2, 0, 0, true}, sprite(20, 20));
+  EXPECT_EQ(tiny.size(), 1u);
+  EXPECT_NE(tiny.find({2, 0, 0, true}), nullptr);
+}
+
+TEST(WindowSend, OnlyAMoveForAnUnchangedPictureElsewhere) {
+  struct Case {
+    const char* name;
+    bool redrawn;
+    std::optional<PixelPoint> placed;
+    WindowSend want;
+  };
+  const PixelPoint here{10, 20};
+  const Case cases[] = {
+      {"same picture, same place", false, here, WindowSend::Nothing},
+      {"same picture, moved", false, PixelPoint{11, 20}, WindowSend::Move},
+      {"new picture, same place", true, here, WindowSend::Upload},
+      {"never placed (just shown)", false, std::nullopt, WindowSend::Upload},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(window_send(c.redrawn, c.placed, here), c.want);
+  }
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ std::vector<float> bowl_xs(std::span<const std::pair<size_t, float>> bowls) {
 void rebuild_hammock_platforms(World& world, const std::vector<Hammock>& hammocks, float scale) {
   std::erase_if(world.platforms, [](const Platform& p) { return is_hammock(p.id); });
   float f = float(std::max(1, round_to<int>(scale)));
-  for (size_t i = 0; i < hammocks.size(); ++i) {
+  for (size_t i = 0; i < std::min(hammocks.size(), kMaxHammocks); ++i) {
     float hx = hammocks[i][0];
     world.platforms.push_back(
         Platform{hammock_id(uint32_t(i)), hx - 19.0f * f, hx + 19.0f * f, hammocks[i][1]});

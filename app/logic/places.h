@@ -68,7 +68,8 @@ std::vector<float> bowl_xs(std::span<const std::pair<size_t, float>> bowls);
 // ---- hammocks ---------------------------------------------------------------
 
 // Replaces the world's hammock platforms with one per hammock, 38 px
-// (scaled by whole pixels) wide, centred on the hammock.
+// (scaled by whole pixels) wide, centred on the hammock; a hand-edited save
+// with more than kMaxHammocks hangs only the first ones.
 void rebuild_hammock_platforms(World& world, const std::vector<Hammock>& hammocks, float scale);
 
 // ---- other cats -------------------------------------------------------------

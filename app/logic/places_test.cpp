@@ -114,13 +114,18 @@ TEST(Places, BowlListsForPlacingOne) {
 TEST(Places, HammockPlatforms) {
   World world;
   world.platforms.push_back(Platform{PlatformId{77}, 0, 10, 5});
-  world.platforms.push_back(Platform{PlatformId{kHammockIdBase + 3}, 0, 10, 5});
+  world.platforms.push_back(Platform{PlatformId{kHammockIdBase + 2}, 0, 10, 5});
   rebuild_hammock_platforms(world, {Hammock{500.0f, 300.0f}}, 1.7f);
   ASSERT_EQ(world.platforms.size(), 2u);
   EXPECT_EQ(world.platforms[0].id, PlatformId{77});
   EXPECT_EQ(world.platforms[1].id, PlatformId{kHammockIdBase});
   EXPECT_EQ(world.platforms[1].x0, 462.0f);
   EXPECT_EQ(world.platforms[1].x1, 538.0f);
+  // Only the hammocks the user can hang; rebuilding again adds nothing.
+  const std::vector<Hammock> many(5, Hammock{500.0f, 300.0f});
+  rebuild_hammock_platforms(world, many, 1.0f);
+  rebuild_hammock_platforms(world, many, 1.0f);
+  EXPECT_EQ(world.platforms.size(), 1 + kMaxHammocks);
 }
 
 TEST(Places, FriendshipFallsBackToTemperament) {

@@ -18,8 +18,6 @@
 
 namespace tavlin {
 
-inline constexpr std::string_view kVersion = "0.4.1";
-
 // ---- command line -----------------------------------------------------------
 
 struct StartArgs {

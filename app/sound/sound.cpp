@@ -5,7 +5,6 @@
 #include <mmsystem.h>
 
 #include <array>
-#include <fstream>
 
 #include "app/app.h"
 #include "app/logic/sound/sound.h"
@@ -36,32 +35,8 @@ std::span<const std::span<const uint8_t>> builtin_clips() {
   return clips;
 }
 
-class SystemSound : public SoundHost {
+class SystemSound : public FolderSoundHost {
  public:
-  std::vector<std::filesystem::path> list(const std::filesystem::path& folder) override {
-    std::vector<std::filesystem::path> out;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-      std::error_code kind_error;
-      if (it->is_directory(kind_error)) continue;
-      out.push_back(it->path());
-    }
-    return out;
-  }
-
-  std::optional<std::vector<uint8_t>> read(const std::filesystem::path& file) override {
-    std::error_code ec;
-    uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxUserWavBytes) return std::nullopt;
-    std::ifstream f(file, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (f.gcount() != std::streamsize(bytes.size())) return std::nullopt;
-    return bytes;
-  }
-
   void play(std::span<const uint8_t> image) override {
     // NOTE: with SND_MEMORY the first argument is the image, not a name.
     PlaySoundW(reinterpret_cast<LPCWSTR>(image.data()), nullptr,

@@ -34,6 +34,13 @@ bool near_on_floor(const BodyView& body, float x, float scale) {
   return body.support.kind == SupportKind::Floor && std::fabs(body.x - x) < 14.0f * scale;
 }
 
+float walk_end(const BodyView& body, const StepContext& context, float x, bool leave) {
+  const World& world = context.world;
+  const std::optional<XRange> surface =
+      leave ? std::nullopt : span_under_body(world, body.support, body.x, body.y);
+  return walk_end_x(x, world.min_x, world.max_x, surface, context.half_width);
+}
+
 Reach mind_reach(const StepContext& context) {
   const float s = context.scale;
   const float hw = context.half_width;
@@ -67,6 +74,21 @@ Plan step_plan(const PathStep& step, bool run, bool leave, std::string_view labe
   return Plan::timed(PlanKind::Sit, 2.0, label);
 }
 
+// A path's first step on the way to a hammock, with the labels of that way.
+std::optional<Plan> hammock_step(const PathStep& step) {
+  switch (step.kind) {
+    case StepKind::Walk:
+      return Plan::walk_to(step.x, false, false, "go_hammock");
+    case StepKind::Jump:
+      return Plan::jump_to(step.x, step.y, "hammock_jump");
+    case StepKind::Climb:
+      return Plan::climb(step.wall, step.target, "hammock_climb");
+    case StepKind::None:
+      break;
+  }
+  return std::nullopt;
+}
+
 double draw_seconds(Rng& rng, double base, double spread) {
   return base + spread * double(rng.next_f32());
 }
@@ -79,7 +101,19 @@ Plan route_to_x(Router& router, float x, bool run) {
   const float s = router.context.scale;
   const float hw = router.context.half_width;
   if (std::fabs(x - body.x) > 900.0f * s) run = true;
-  if (body.support.kind == SupportKind::Floor) return Plan::walk_to(x, run, true, {});
+  if (body.support.kind == SupportKind::Floor) {
+    // A walk to a point on another floor span ends at once at a step up to
+    // it, so that way starts with the path's first step. A step down is
+    // walked: the body steps off the end and falls, where a hop from a
+    // floor's end would land on the same floor again.
+    const std::optional<XRange> own = span_under_body(world, body.support, body.x, body.y);
+    if (own && !(own->x0 <= x && x <= own->x1) && first_floor_at(world.floors, x)) {
+      const PathStep step = router.to(x, Support::floor());
+      const bool drop = step.kind == StepKind::Jump && step.y > body.y;
+      if (step.kind != StepKind::None && !drop) return step_plan(step, run, true, {});
+    }
+    return Plan::walk_to(x, run, true, {});
+  }
   const PathStep step = router.to(x, Support::floor());
   if (step.kind != StepKind::None) return step_plan(step, run, true, {});
   if (!body.support.supported()) return Plan::walk_to(x, run, true, {});
@@ -103,17 +137,7 @@ std::optional<Plan> route_to_hammock(Router& router, PlatformId hammock) {
   const Platform* p = find_platform(world, hammock);
   if (!p) return std::nullopt;
   const float c = (p->x0 + p->x1) * 0.5f;
-  const PathStep step = router.to(c, Support::on(hammock));
-  switch (step.kind) {
-    case StepKind::Walk:
-      return Plan::walk_to(step.x, false, false, "go_hammock");
-    case StepKind::Jump:
-      return Plan::jump_to(step.x, step.y, "hammock_jump");
-    case StepKind::Climb:
-      return Plan::climb(step.wall, step.target, "hammock_climb");
-    case StepKind::None:
-      break;
-  }
+  if (std::optional<Plan> plan = hammock_step(router.to(c, Support::on(hammock)))) return plan;
   // Hung where no hop leads: up the curtain behind it.
   for (const Wall& w : world.walls) {
     if (w.kind != WallKind::Curtain) continue;
@@ -122,10 +146,23 @@ std::optional<Plan> route_to_hammock(Router& router, PlatformId hammock) {
       return Plan::climb(w, ClimbTarget::over(c, hammock), "hammock_climb");
     }
     const float foot = clamp_into(c, w.x0 + hw, w.x1 - hw);
-    if (body.support.kind == SupportKind::Floor && first_floor_at(world.floors, foot)) {
-      return Plan::walk_to(foot, false, false, "go_hammock");
+    if (body.support.kind != SupportKind::Floor || !first_floor_at(world.floors, foot)) {
+      return std::nullopt;
     }
-    return std::nullopt;
+    const std::optional<XRange> own = span_under_body(world, body.support, body.x, body.y);
+    if (!own || !(own->x0 <= foot && foot <= own->x1)) {
+      // The curtain comes down to another floor: the way there first.
+      if (router.to(foot, Support::floor()).kind == StepKind::None) return std::nullopt;
+      Plan way = route_to_x(router, foot, false);
+      way.label = way.kind == PlanKind::JumpTo  ? "hammock_jump"
+                  : way.kind == PlanKind::Climb ? "hammock_climb"
+                                                : "go_hammock";
+      return way;
+    }
+    // A walk is worth it only when the curtain is in reach where it ends.
+    const float end = walk_end_x(foot, world.min_x, world.max_x, own, hw);
+    if (!can_reach_wall(w, world, body.support, end, body.y, ctx.scale, hw)) return std::nullopt;
+    return Plan::walk_to(end, false, false, "go_hammock");
   }
   return std::nullopt;
 }
@@ -291,8 +328,11 @@ std::optional<Plan> remembered_target(Decision& d) {
   const World& world = d.context.world;
   const float s = d.s();
   const float hw = d.hw();
+  // Arrival is judged where the walk there ends: never within hw of the
+  // world's sides, nor past 0.3 hw inside the surface's ends for the walk to a
+  // wall, which stays on its surface.
   if (target.wall.id == kPostWallId && target.scratch &&
-      std::fabs(body.x - target.wall.x0) < 6.0f * s) {
+      std::fabs(body.x - walk_end(body, d.context, target.wall.x0, true)) < 6.0f * s) {
     return Plan::facing(PlanKind::Scratch, draw_seconds(d.rng, 3.5, 3.5), target.wall.facing_right,
                         "scratch_post");
   }
@@ -304,7 +344,9 @@ std::optional<Plan> remembered_target(Decision& d) {
       break;
     }
   }
-  if (!wall || !(std::fabs(wall_foot_x(*wall, body.x, hw) - body.x) < 6.0f * s)) {
+  if (!wall ||
+      !(std::fabs(walk_end(body, d.context, wall_foot_x(*wall, body.x, hw), false) - body.x) <
+        6.0f * s)) {
     return std::nullopt;
   }
   if (target.scratch) {

@@ -125,6 +125,10 @@ bool on_hammock(const BodyView& body);
 // The body stands on a floor less than 14 * s from x.
 bool near_on_floor(const BodyView& body, float x, float scale);
 
+// Where the body's walk towards x ends (walk_end_x): on its own surface
+// unless leave is set.
+float walk_end(const BodyView& body, const StepContext& context, float x, bool leave);
+
 // The reach of every path query of the mind: max height 140 * s, max gap
 // 120 * s, margin 0.6 * hw, edge hw.
 Reach mind_reach(const StepContext& context);

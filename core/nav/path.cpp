@@ -125,15 +125,17 @@ PathStep walk_step(float x) {
   return step;
 }
 
-// The move to make now for the first hop of the way.
-PathStep first_step(const Hop& hop, const PathNode& next, float from_x, const Reach& reach,
-                    float min_x, float max_x) {
+// The move to make now for the first hop of the way. The take-off point is
+// judged where a walk there can end on the start surface (walk_end_x, with
+// the reach's edge as the half width): a curtain climb may start right at a
+// surface's end, where no walk that stays on it arrives.
+PathStep first_step(const Hop& hop, const PathNode& start, const PathNode& next, float from_x,
+                    const Reach& reach, float min_x, float max_x) {
   // walk_to sits down instead of making a walk shorter than 3 pixels, so the
-  // tolerance never drops below that; and a take-off point closer to the
-  // world's side than the body can go is judged from where it can stand.
+  // tolerance never drops below that.
   const float tolerance = std::max(0.5f * reach.margin, 3.0f);
   const float at = hop.kind == HopKind::Jump ? hop.from_x : hop.start_x;
-  const float reachable = clamp_into(at, min_x + reach.edge, max_x - reach.edge);
+  const float reachable = walk_end_x(at, min_x, max_x, XRange{start.x0, start.x1}, reach.edge);
   PathStep step;
   if (std::fabs(from_x - reachable) <= tolerance) {
     if (hop.kind == HopKind::Jump) {
@@ -147,7 +149,7 @@ PathStep first_step(const Hop& hop, const PathNode& next, float from_x, const Re
     }
   } else {
     step.kind = StepKind::Walk;
-    step.x = at;
+    step.x = reachable;
   }
   return step;
 }
@@ -274,7 +276,7 @@ PathStep find_path(const World& world, float from_x, float from_y, const Support
     node = prev;
   }
   const Hop first = hop_between(nodes[size_t(start)], nodes[next], world.walls, reach);
-  out = first_step(first, nodes[next], from_x, reach, world.min_x, world.max_x);
+  out = first_step(first, nodes[size_t(start)], nodes[next], from_x, reach, world.min_x, world.max_x);
   out.hops = hops;
   out.climbs = climbs;
   return out;
@@ -375,8 +377,8 @@ PathStep path_to(const PathSearch& search, float to_x, const Support& to) {
     next = e.to;
     edge = search.via[e.from];
   }
-  PathStep out = first_step(g.edges[size_t(first)].hop, g.nodes[next], search.from_x, search.reach,
-                            search.min_x, search.max_x);
+  PathStep out = first_step(g.edges[size_t(first)].hop, g.nodes[size_t(search.start)], g.nodes[next],
+                            search.from_x, search.reach, search.min_x, search.max_x);
   out.hops = hops;
   out.climbs = climbs;
   return out;

@@ -26,8 +26,9 @@ struct Reach {
   float max_height = 140.0f;
   float max_gap = 120.0f;
   float margin = 9.6f;
-  // How close to the world's sides a body can get. A take-off point nearer the
-  // side than this is judged from where the body can actually stand.
+  // Half the body's width: a walk ends this far from the world's sides and
+  // 0.3 of it inside its surface's ends, and a take-off point is judged from
+  // where such a walk ends.
   float edge = 0.0f;
 };
 

@@ -159,7 +159,8 @@ TEST(FindPath, TakeOffBeyondTheBodysReachCountsFromWhereItCanStand) {
   const PathStep away =
       find_path(w, 30.0f, 800.0f, Support::floor(), 0.0f, Support::on(kWindow), r);
   EXPECT_EQ(away.kind, StepKind::Walk);
-  EXPECT_FLOAT_EQ(away.x, 9.6f);
+  // Sent where a walk can end (hw from the side), not to the raw take-off at 9.6.
+  EXPECT_FLOAT_EQ(away.x, 16.0f);
 }
 
 TEST(FindPath, NarrowPlatformIsNeverJoinedByJumps) {

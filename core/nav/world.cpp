@@ -103,6 +103,13 @@ std::optional<XRange> span_under_body(const World& world, const Support& support
   return std::nullopt;
 }
 
+float walk_end_x(float x, float min_x, float max_x, const std::optional<XRange>& surface,
+                 float half_width) {
+  float end = clamp_into(x, min_x + half_width, max_x - half_width);
+  if (surface) end = clamp_into(end, surface->x0 + 0.3f * half_width, surface->x1 - 0.3f * half_width);
+  return end;
+}
+
 float wall_foot_x(const Wall& wall, float x, float margin) {
   if (wall.kind == WallKind::Side) return wall.x0;
   const float lo = wall.x0 + margin;

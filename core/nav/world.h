@@ -5,6 +5,7 @@
 // the bounds. Screen pixels as floats, y growing downwards; a surface's y is
 // the line the cats stand on.
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -23,9 +24,15 @@ struct PlatformId {
 };
 
 inline constexpr uint64_t kHammockIdBase = 0xFFFFFFFF00000000ull;
+// The user can hang at most this many hammocks.
+inline constexpr size_t kMaxHammocks = 3;
 inline PlatformId hammock_id(uint32_t index) { return PlatformId{kHammockIdBase + index}; }
-// Hammocks have all top 32 bits set; the host removes and re-adds them as a group.
-inline bool is_hammock(PlatformId id) { return (id.v & kHammockIdBase) == kHammockIdBase; }
+// Hammock i has the id kHammockIdBase + i; the host removes and re-adds them
+// as a group. Only those ids are hammocks: a window handle written with its
+// sign extended also has all top 32 bits set, and its top is no hammock.
+inline bool is_hammock(PlatformId id) {
+  return id.v >= kHammockIdBase && id.v - kHammockIdBase < kMaxHammocks;
+}
 
 struct Point {
   float x = 0.0f;
@@ -129,6 +136,14 @@ std::optional<XRange> span_of_support(const World& world, const Support& support
 // The same for a body standing at (x, y): for Floor the span nearest its
 // height. The body's own motion uses this form.
 std::optional<XRange> span_under_body(const World& world, const Support& support, float x, float y);
+
+// Where a walk towards x ends: half a body's width hw inside the world's
+// sides and, for a walk that stays on its surface, 0.3 hw inside the
+// surface's ends (a surface narrower than that: its left end plus 0.3 hw).
+// Every take-off and every arrival is judged against this point, never the
+// raw x, or a cat would sit short of it and choose the same way forever.
+float walk_end_x(float x, float min_x, float max_x, const std::optional<XRange>& surface,
+                 float half_width);
 
 // Where a cat standing at x takes the wall: a side wall at x0, a curtain
 // anywhere across its width less the margin.

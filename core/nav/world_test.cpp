@@ -128,8 +128,52 @@ TEST(SupportTest, SpanOfSupport) {
   EXPECT_EQ(to_string(Support::on(PlatformId{7})), "Platform(7)");
   EXPECT_EQ(to_string(Support::floor()), "Floor");
   EXPECT_EQ(Support::on(PlatformId{7}) == Support::on(PlatformId{8}), false);
+}
+
+// Any id with the top 32 bits set counted as a hammock, a window handle
+// written with its sign extended among them.
+TEST(SupportTest, OnlyTheHammockIdsAreHammocks) {
+  struct Case {
+    const char* name;
+    uint64_t id;
+    bool hammock;
+  };
+  const Case cases[] = {
+      {"the first hammock", kHammockIdBase, true},
+      {"the last one the user can hang", kHammockIdBase + kMaxHammocks - 1, true},
+      {"one past them", kHammockIdBase + kMaxHammocks, false},
+      {"a sign-extended window handle", 0xFFFFFFFF80012345ull, false},
+      {"all bits set", ~uint64_t(0), false},
+      {"the top bits but one", 0xFFFFFFFEull << 32, false},
+      {"an ordinary window handle", 0x000A01B4ull, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_hammock(PlatformId{c.id}), c.hammock);
+  }
   EXPECT_TRUE(is_hammock(hammock_id(2)));
-  EXPECT_FALSE(is_hammock(PlatformId{0xFFFFFFFEull << 32}));
+}
+
+TEST(WalkEndTest, WhereAWalkCanEnd) {
+  struct Case {
+    const char* name;
+    float x;
+    std::optional<XRange> surface;
+    float want;
+  };
+  // A world from 0 to 1000 and a body 20 px wide on each side.
+  const Case cases[] = {
+      {"inside everything", 500.0f, XRange{100.0f, 900.0f}, 500.0f},
+      {"0.3 hw inside the surface's right end", 900.0f, XRange{100.0f, 900.0f}, 894.0f},
+      {"0.3 hw inside its left end", 50.0f, XRange{100.0f, 900.0f}, 106.0f},
+      {"free to leave: only the world's side", 990.0f, std::nullopt, 980.0f},
+      {"hw from the world's side, also on the surface", -5.0f, XRange{-200.0f, 300.0f}, 20.0f},
+      {"a ledge narrower than 0.6 hw: its left end", 95.0f, XRange{90.0f, 100.0f}, 96.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FLOAT_EQ(walk_end_x(c.x, 0.0f, 1000.0f, c.surface, 20.0f), c.want);
+  }
 }
 
 TEST(WallTest, FootAndReach) {

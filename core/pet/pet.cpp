@@ -46,12 +46,9 @@ void walk_to(Pet& pet, float x, bool run, bool leave, double now, const StepCont
   const float s = context.scale;
   const float hw = context.half_width;
   Motion& m = pet.motion;
-  float target = clamp_into(x, world.min_x + hw, world.max_x - hw);
-  if (!leave) {
-    if (auto span = span_under_body(world, m.support, m.x, m.y)) {
-      target = clamp_into(target, span->x0 + 0.3f * hw, span->x1 - 0.3f * hw);
-    }
-  }
+  const std::optional<XRange> surface =
+      leave ? std::nullopt : span_under_body(world, m.support, m.x, m.y);
+  const float target = walk_end_x(x, world.min_x, world.max_x, surface, hw);
   const float distance = std::fabs(target - m.x);
   if (!(distance >= 3.0f)) {
     // A sit must not keep sliding with the speed of an earlier walk.

@@ -25,7 +25,6 @@ struct Drag {
   friend bool operator==(const Drag&, const Drag&) = default;
 };
 
-inline constexpr size_t kMaxHammocks = 3;
 // Props stay this far (scaled) inside the ends of their floor span.
 inline constexpr float kFloorMargin = 30.0f;
 // Food bowls stand at least this far apart (scaled).

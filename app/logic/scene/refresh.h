@@ -19,7 +19,7 @@ struct ShownPicture {
 
 enum class Refresh : uint8_t {
   Nothing,  // the window already shows this picture there
-  Move,     // the same picture at another place: sent again, not redrawn
+  Move,     // the same picture at another place: the window is only moved
   Redraw,   // a new picture of the same size, into the same bitmap
   Remake,   // a new bitmap of the new size
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -133,6 +134,32 @@ void repitch_clip(std::vector<uint8_t>& image, float pitch, SoundKind kind, floa
   uint32_t rate = round_to<uint32_t>(float(u32_at(image, 24)) * factor);
   put_u32(image, 24, rate);
   put_u32(image, 28, rate * uint32_t(u16_at(image, 32)));
+}
+
+// ---- the file system ----------------------------------------------------------------
+
+std::vector<std::filesystem::path> FolderSoundHost::list(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code kind_error;
+    if (it->is_directory(kind_error)) continue;
+    out.push_back(it->path());
+  }
+  return out;
+}
+
+std::optional<std::vector<uint8_t>> FolderSoundHost::read(const std::filesystem::path& file) {
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxUserWavBytes) return std::nullopt;
+  std::ifstream f(file, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (f.gcount() != std::streamsize(bytes.size())) return std::nullopt;
+  return bytes;
 }
 
 // ---- playing ----------------------------------------------------------------------

@@ -76,6 +76,15 @@ class SoundHost {
   virtual void play(std::span<const uint8_t> image) = 0;
 };
 
+// The files of SoundHost from the file system: a folder that cannot be
+// listed gives nothing, subfolders are passed over, entries that cannot be
+// read are skipped.
+class FolderSoundHost : public SoundHost {
+ public:
+  std::vector<std::filesystem::path> list(const std::filesystem::path& folder) override;
+  std::optional<std::vector<uint8_t>> read(const std::filesystem::path& file) override;
+};
+
 // The sound now playing.
 struct SoundState {
   std::vector<uint8_t> buffer;  // the image the player reads from

@@ -1,6 +1,8 @@
 #include "app/logic/sound/sound.h"
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -354,6 +356,79 @@ TEST_F(Playing, SynthesisedWithoutClips) {
   auto facts = read_wav(host.played.back());
   ASSERT_TRUE(facts);
   EXPECT_GT(facts->data_bytes, 44100u);  // a yowl lasts over a second
+}
+
+}  // namespace
+}  // namespace tavlin
+
+namespace tavlin {
+namespace {
+
+// A data folder on disk, removed afterwards.
+struct OnDisk : ::testing::Test {
+  fs::path root;
+
+  void SetUp() override {
+    Rng r{uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())};
+    root = fs::temp_directory_path() / ("tavlin_sound_" + std::to_string(r.next_u64()));
+    fs::create_directories(root / "sounds" / "tabby" / "meow-dir.wav");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  void write(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream f(file, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+};
+
+class RecordingFolder : public FolderSoundHost {
+ public:
+  std::vector<std::vector<uint8_t>> played;
+  void play(std::span<const uint8_t> image) override { played.emplace_back(image.begin(), image.end()); }
+};
+
+TEST_F(OnDisk, ListsFilesAndReadsThemWhole) {
+  write(root / "sounds" / "meow.wav", tone(5));
+  RecordingFolder host;
+  std::vector<fs::path> listing = host.list(root / "sounds" / "tabby");
+  EXPECT_TRUE(listing.empty()) << "a subfolder is no file";
+  EXPECT_TRUE(host.list(root / "missing").empty());
+  listing = host.list(root / "sounds");
+  ASSERT_EQ(listing.size(), 1u);
+  EXPECT_EQ(listing[0].filename(), "meow.wav");
+  EXPECT_EQ(host.read(listing[0]), tone(5));
+  EXPECT_FALSE(host.read(root / "sounds" / "none.wav"));
+  EXPECT_FALSE(host.read(root / "sounds" / "tabby" / "meow-dir.wav"));
+}
+
+TEST_F(OnDisk, FilesOverSixteenMebibytesAreNotRead) {
+  fs::path big = root / "sounds" / "meow-big.wav";
+  write(big, tone(5));
+  fs::resize_file(big, kMaxUserWavBytes + 1);
+  RecordingFolder host;
+  EXPECT_FALSE(host.read(big));
+  fs::resize_file(big, kMaxUserWavBytes);
+  auto bytes = host.read(big);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->size(), kMaxUserWavBytes);
+}
+
+TEST_F(OnDisk, MalformedMeowPlaysTheBuiltinOne) {
+  std::vector<uint8_t> bad = {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0x7F, 'W', 'A', 'V', 'E',
+                              'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 2, 3, 'd', 'a', 't', 'a'};
+  write(root / "sounds" / "meow.wav", bad);
+  std::vector<uint8_t> clip = tone(30);
+  std::vector<std::span<const uint8_t>> clips(kBuiltinClipCount, std::span<const uint8_t>(clip));
+  RecordingFolder host;
+  SoundState state;
+  Rng rng{1};
+  double last = -INFINITY;
+  SoundRequest r{SoundKind::Meow, Stage::Adult, Voice{}, "tabby", root};
+  ASSERT_TRUE(play_cat_sound(state, rng, last, r, clips, host, 10.0));
+  ASSERT_EQ(host.played.size(), 1u);
+  EXPECT_EQ(u32_at(host.played[0], 40), u32_at(clip, 40));
 }
 
 }  // namespace

@@ -1,0 +1,311 @@
+#include "app/logic/update/update.h"
+
+#include <mutex>
+
+#include "app/logic/startup.h"
+#include "core/base/path.h"
+#include "core/text/text.h"
+
+namespace tavlin {
+
+// ---- versions -------------------------------------------------------------------
+
+std::vector<std::string_view> version_parts(std::string_view text) {
+  std::vector<std::string_view> parts;
+  while (parts.size() < 2) {
+    size_t cut = text.find_first_of(".-");
+    if (cut == std::string_view::npos) break;
+    parts.push_back(text.substr(0, cut));
+    text.remove_prefix(cut + 1);
+  }
+  parts.push_back(text);
+  return parts;
+}
+
+namespace {
+
+// An unsigned decimal with an optional leading "+"; none for anything else.
+template <class U>
+std::optional<U> read_unsigned(std::string_view text, U limit) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  U value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    U digit = U(c - '0');
+    if (value > (limit - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::vector<uint64_t> parse_version(std::string_view text) {
+  std::vector<uint64_t> numbers;
+  for (std::string_view part : version_parts(text)) {
+    numbers.push_back(read_unsigned<uint64_t>(part, UINT64_MAX).value_or(0));
+  }
+  return numbers;
+}
+
+bool version_newer(std::string_view offered, std::string_view own) {
+  // Lexicographic order: a list that is the beginning of the other is smaller.
+  return parse_version(own) < parse_version(offered);
+}
+
+// ---- latest.json ---------------------------------------------------------------------
+
+Result<std::string> json_string_field(const json::Value& value, std::string_view key) {
+  const json::Value* member = value.kind == json::Kind::Object ? value.find(key) : nullptr;
+  if (!member || member->kind != json::Kind::String) return fail("latest.json: no " + std::string(key));
+  return member->text;
+}
+
+namespace {
+
+// The text cut to at most limit characters at a whole UTF-8 character, with
+// an ellipsis when something was cut.
+std::string bounded_text(std::string text, size_t limit) {
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((uint8_t(text[i]) & 0xC0) == 0x80) continue;  // a continuation byte
+    if (chars++ == limit) {
+      text.resize(i);
+      return text + "\u2026";
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+UpdateMsg read_latest_json(std::string_view body, std::string_view own_version) {
+  Result<json::Value> doc = json::parse(body);
+  if (!doc) return UpdateFailed{"latest.json: " + doc.error()};
+  UpdateInfo info;
+  for (auto [key, field] : {std::pair{"version", &info.version}, {"exe", &info.exe}, {"sig", &info.sig}}) {
+    Result<std::string> text = json_string_field(*doc, key);
+    if (!text) return UpdateFailed{text.error()};
+    *field = std::move(*text);
+  }
+  if (const json::Value* notes = doc->find("notes"); notes && notes->kind == json::Kind::String) {
+    info.notes = bounded_text(notes->text, kNotesLimit);
+  }
+  if (version_newer(info.version, own_version)) return UpdateAvailable{std::move(info)};
+  return UpdateUpToDate{};
+}
+
+// ---- addresses --------------------------------------------------------------------------
+
+std::string update_base_url(const std::optional<std::string>& environment, std::string_view fallback) {
+  std::string url = environment ? *environment : std::string(fallback);
+  if (url.empty() || url.back() != '/') url += '/';
+  return url;
+}
+
+Result<UrlParts> parse_url(std::string_view url) {
+  auto bad = [&] { return fail("bad URL: " + std::string(url)); };
+  size_t scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos) return bad();
+  std::string_view scheme = url.substr(0, scheme_end);
+  UrlParts parts;
+  if (scheme == "https") {
+    parts.https = true;
+    parts.port = 443;
+  } else if (scheme == "http") {
+    parts.https = false;
+    parts.port = 80;
+  } else {
+    return bad();
+  }
+  std::string_view rest = url.substr(scheme_end + 3);
+  size_t slash = rest.find('/');
+  std::string_view host = rest.substr(0, slash);
+  parts.path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
+  if (size_t colon = host.rfind(':'); colon != std::string_view::npos) {
+    auto port = read_unsigned<uint32_t>(host.substr(colon + 1), 65535u);
+    if (!port) return bad();
+    parts.port = uint16_t(*port);
+    host = host.substr(0, colon);
+  }
+  parts.host = std::string(host);
+  return parts;
+}
+
+std::string download_url(const UpdateInfo& info, std::string_view base_url) {
+  if (info.exe.find("://") != std::string::npos) return info.exe;
+  return std::string(base_url) + info.exe;
+}
+
+// ---- the signature ----------------------------------------------------------------------
+
+std::optional<std::vector<uint8_t>> hex_to_bytes(std::string_view text) {
+  constexpr std::string_view kBlank = " \t\r\n\f\v";
+  size_t first = text.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) return std::vector<uint8_t>{};
+  text = text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+  if (text.size() % 2 != 0) return std::nullopt;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::vector<uint8_t> bytes;
+  bytes.reserve(text.size() / 2);
+  for (size_t i = 0; i < text.size(); i += 2) {
+    int hi = text[i] == '+' ? 0 : digit(text[i]);  // "+7" reads as 7
+    int lo = digit(text[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    bytes.push_back(uint8_t(hi * 16 + lo));
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> signed_bytes(std::string_view prefix, std::string_view version, std::string_view body) {
+  std::string head = std::string(prefix) + " " + std::string(version) + "\n";
+  std::vector<uint8_t> data(head.begin(), head.end());
+  data.insert(data.end(), body.begin(), body.end());
+  return data;
+}
+
+// ---- the channel --------------------------------------------------------------------------
+
+struct UpdateSlot {
+  std::mutex mutex;
+  std::optional<UpdateMsg> message;
+  bool sender_open = true;
+  bool receiver_open = true;
+};
+
+std::pair<UpdateSender, UpdateReceiver> update_channel() {
+  auto slot = std::make_shared<UpdateSlot>();
+  return {UpdateSender(slot), UpdateReceiver(slot)};
+}
+
+void UpdateSender::close() {
+  if (!slot_) return;
+  std::lock_guard lock(slot_->mutex);
+  slot_->sender_open = false;
+}
+
+UpdateSender& UpdateSender::operator=(UpdateSender&& other) noexcept {
+  if (this != &other) {
+    close();
+    slot_ = std::move(other.slot_);
+  }
+  return *this;
+}
+
+UpdateSender::~UpdateSender() { close(); }
+
+bool UpdateSender::send(UpdateMsg message) {
+  if (!slot_) return false;
+  std::lock_guard lock(slot_->mutex);
+  if (!slot_->receiver_open) return false;
+  slot_->message = std::move(message);
+  return true;
+}
+
+void UpdateReceiver::close() {
+  if (!slot_) return;
+  std::lock_guard lock(slot_->mutex);
+  slot_->receiver_open = false;
+}
+
+UpdateReceiver& UpdateReceiver::operator=(UpdateReceiver&& other) noexcept {
+  if (this != &other) {
+    close();
+    slot_ = std::move(other.slot_);
+  }
+  return *this;
+}
+
+UpdateReceiver::~UpdateReceiver() { close(); }
+
+UpdateReceiver::Poll UpdateReceiver::try_receive() {
+  Poll poll;
+  if (!slot_) {
+    poll.closed = true;
+    return poll;
+  }
+  std::lock_guard lock(slot_->mutex);
+  if (slot_->message) {
+    poll.message = std::move(slot_->message);
+    slot_->message.reset();
+  } else {
+    poll.closed = !slot_->sender_open;
+  }
+  return poll;
+}
+
+// ---- the UI thread's answer -------------------------------------------------------------------
+
+UpdateReaction react_to_update(const UpdateMsg& message, bool manual, bool bubble_pending, double now,
+                               Lang lang, std::string_view own_version) {
+  UpdateReaction out;
+  auto failed = [&](std::string_view reason) {
+    return fill(tr(lang, "update.failed"), {{"{e}", reason}});
+  };
+  if (std::holds_alternative<UpdateUpToDate>(message)) {
+    if (manual) out.message = fill(tr(lang, "update.none"), {{"{v}", own_version}});
+  } else if (auto* f = std::get_if<UpdateFailed>(&message)) {
+    if (manual) {
+      out.message = failed(f->text);
+    } else {
+      out.next_check = now + 3600.0;
+    }
+  } else if (auto* a = std::get_if<UpdateAvailable>(&message)) {
+    out.offer = a->info;
+    if (manual || !bubble_pending) {
+      out.carry_offer = true;
+    } else {
+      out.next_check = now + 600.0;
+    }
+  } else if (auto* d = std::get_if<UpdateDownloaded>(&message)) {
+    if (d->file) {
+      out.swap_in = *d->file;
+    } else {
+      const std::string& e = d->file.error();
+      out.message = failed(e == "unsigned" ? tr(lang, "update.unsigned") : std::string_view(e));
+    }
+  }
+  return out;
+}
+
+// ---- the swap -----------------------------------------------------------------------------------
+
+SwapFiles real_swap_files() {
+  return SwapFiles{
+      [](const std::filesystem::path& p) {
+        std::error_code ec;
+        std::filesystem::remove(p, ec);
+      },
+      [](const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::error_code ec;
+        std::filesystem::rename(from, to, ec);
+        return ec;
+      },
+  };
+}
+
+Status swap_executables(const std::filesystem::path& exe, const std::filesystem::path& downloaded,
+                        const SwapFiles& files) {
+  const std::filesystem::path old = exe_sibling(exe, "exe.old");
+  const std::string where = path_to_utf8(exe);
+  files.remove(old);
+  if (std::error_code ec = files.rename(exe, old)) return fail(where + ": " + ec.message());
+  if (std::error_code ec = files.rename(downloaded, exe)) {
+    std::string reason = where + ": " + ec.message();
+    if (files.rename(old, exe)) reason += "; the previous program is now " + path_to_utf8(old);
+    return fail(reason);
+  }
+  return {};
+}
+
+std::wstring restart_command_line(const std::wstring& exe, uint32_t old_pid) {
+  return L"\"" + exe + L"\" --after-update " + std::to_wstring(old_pid);
+}
+
+}  // namespace tavlin

@@ -1,0 +1,218 @@
+# The update check and the self-update, against a local HTTP server.
+
+# Starts the server on $dir/www for $1 seconds; the base URL is in $update_url.
+start_update_server() {
+  mkdir -p "$dir/www"
+  # Its output is not the test's: a server left running must not hold the pipe.
+  python3 "$(dirname "${BASH_SOURCE[0]}")/update_server.py" "$dir/www" "$dir/port" "$dir/requests.log" "$1" \
+    >/dev/null 2>&1 &
+  server_pid=$!
+  wait_file "$dir/port" 20
+  update_url="http://127.0.0.1:$(cat "$dir/port")/"
+  export TAVLIN_UPDATE_URL=$update_url
+}
+
+stop_update_server() { kill "$server_pid" 2>/dev/null || true; }
+
+latest_json() {  # version exe sig [notes]
+  printf '{"version": "%s", "exe": "%s", "sig": "%s", "notes": "%s"}' "$1" "$2" "$3" "${4:-}" \
+    > "$dir/www/latest.json"
+}
+
+expect_trace() {  # pattern seconds
+  for _ in $(seq $(($2 * 10))); do
+    grep -q "$1" "$dir/trace.txt" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no trace line matching '$1' after $2 s"
+}
+
+# The one message box of a manual check, closed; its text in $dialog.
+wait_dialog() {
+  dialog=""
+  for _ in $(seq 300); do
+    dialog=$(probe dialogs | tr -d '\r')
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || fail "no message came"
+  probe close-dialogs
+}
+
+case_update_offer_is_carried_to_the_pointer() {
+  start_update_server 120
+  latest_json 9.0.0 tavlin.exe 00 "Faster cats"
+  start_tavlin
+  wait_host
+  probe post-command 80 || fail "could not ask for a check"
+  expect_trace "update offer 9.0.0" 30
+  expect_trace "bubble 2 carried by" 10
+  grep -q "^/latest.json Tavlin/0.4.1$" "$dir/requests.log" || fail "the request did not carry the user agent"
+  quit_tavlin
+  stop_update_server
+}
+
+case_update_same_or_older_version_does_nothing() {
+  start_update_server 120
+  latest_json 0.4.1 tavlin.exe 00
+  start_tavlin
+  wait_host
+  # The automatic check one minute after start finds nothing and says nothing.
+  expect_trace "update up to date" 90
+  [ -z "$(probe dialogs | tr -d '\r')" ] || fail "an automatic check spoke"
+  latest_json 0.3.9 tavlin.exe 00
+  probe post-command 80 || fail "could not ask for a check"
+  wait_message "latest version of Tavlin (0.4.1)"
+  grep -q "bubble 2 carried" "$dir/trace.txt" && fail "an older version was offered"
+  quit_tavlin
+  stop_update_server
+}
+
+case_manual_update_check_tells_why_it_failed() {
+  start_update_server 200
+  start_tavlin
+  wait_host
+  local want
+  for kind in missing notjson toolarge nosig; do
+    case $kind in
+      missing) rm -f "$dir/www/latest.json"; want="HTTP 404: ${update_url}latest.json" ;;
+      notjson) printf 'this is not json' > "$dir/www/latest.json"; want="latest.json: " ;;
+      toolarge) head -c 300000 /dev/zero | tr '\0' ' ' > "$dir/www/latest.json"; want="too big: ${update_url}latest.json" ;;
+      nosig) printf '{"version": "9.0.0", "exe": "t.exe"}' > "$dir/www/latest.json"; want="latest.json: no sig" ;;
+    esac
+    probe post-command 80 || fail "could not ask for a check"
+    wait_dialog
+    case $dialog in *"$want"*) ;; *) fail "$kind: the message '$dialog' does not say '$want'" ;; esac
+    [ "$(printf '%s\n' "$dialog" | grep -c 'could not be updated')" -eq 1 ] || fail "$kind: not one message"
+  done
+  quit_tavlin
+  stop_update_server
+}
+
+# ---- the self-update: two builds of the program signed with a throw-away key
+
+# Paths of the test builds and the key, beside the program under test.
+update_builds() {
+  local app_dir; app_dir=$(dirname "$exe")
+  build_a="$app_dir/tavlin_update_a.exe"
+  build_b="$app_dir/tavlin_update_b.exe"
+  key_dir="$(dirname "$app_dir")/update-test-key"
+  [ -f "$build_a" ] && [ -f "$build_b" ] && [ -f "$key_dir/private.pem" ] || fail "the update test builds are missing"
+}
+
+sign_update() {  # file version [key]
+  python3 "$(dirname "${BASH_SOURCE[0]}")/update_sign.py" "${3:-$key_dir/private.pem}" TAVLIN "$2" "$1"
+}
+
+# Starts the installed copy of the program; its pid is in $tavlin_pid.
+start_installed() {
+  wine "$dir/app/tavlin.exe" >>"$dir/tavlin.log" 2>&1 &
+  tavlin_pid=$!
+}
+
+# Asks for a check and answers the update bubble with a click once it shows.
+accept_offer() {  # version
+
+  local before; before=$(grep -c "bubble 2 carried" "$dir/trace.txt" 2>/dev/null || true)
+  probe post-command 80 || fail "could not ask for a check"
+  for _ in $(seq 300); do
+    [ "$(grep -c "bubble 2 carried" "$dir/trace.txt" 2>/dev/null || true)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  local note=""
+  for _ in $(seq 600); do
+    note=$(probe windows | tr -d '\r' | grep -m1 '^TavlinNote ' || true)
+    [ -n "$note" ] && break
+    sleep 0.1
+  done
+  [ -n "$note" ] || fail "the update bubble never showed"
+  local x y w h
+  read -r _ x y w h <<<"$note"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+wait_message() {  # text
+  wait_dialog
+  case $dialog in *"$1"*) ;; *) fail "the message '$dialog' does not say '$1'" ;; esac
+}
+
+case_signed_update_replaces_the_program() {
+  update_builds
+  start_update_server 240
+  mkdir -p "$dir/app"
+  cp "$build_a" "$dir/app/tavlin.exe"
+  cp "$build_b" "$dir/www/tavlin-next.exe"
+  latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.2)"
+  probe set-cursor 960 1000
+  start_installed
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  local id; id=$(json_value "$dir/data/save.json" id)
+  local old_pid=$tavlin_pid
+  accept_offer
+  wait_exit "$old_pid" 120
+  [ "$exit_code" -eq 0 ] || fail "the old program ended with $exit_code"
+  cmp -s "$dir/app/tavlin.exe" "$build_b" || fail "the program was not replaced"
+  [ ! -e "$dir/app/tavlin.exe.new" ] || fail "exe.new is left"
+  probe wait-window TavlinHost 60000 || fail "the new program did not start"
+  # The new program removes the old one once it is gone.
+  for _ in $(seq 200); do [ -e "$dir/app/tavlin.exe.old" ] || break; sleep 0.1; done
+  [ ! -e "$dir/app/tavlin.exe.old" ] || fail "exe.old is left"
+  probe post-command 99 || fail "could not quit the new program"
+  for _ in $(seq 300); do probe wait-window TavlinHost 100 || break; sleep 0.1; done
+  [ "$(json_value "$dir/data/save.json" id)" = "$id" ] || fail "the household changed"
+  stop_update_server
+}
+
+case_unsigned_updates_are_refused() {
+  update_builds
+  start_update_server 280
+  mkdir -p "$dir/app"
+  cp "$build_a" "$dir/app/tavlin.exe"
+  probe set-cursor 960 1000
+  start_installed
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  openssl ecparam -name prime256v1 -genkey -noout -out "$dir/other.pem" 2>/dev/null
+  local kind
+  for kind in tampered other_version other_key; do
+    cp "$build_b" "$dir/www/tavlin-next.exe"
+    case $kind in
+      tampered)
+        latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.2)"
+        printf 'x' | dd of="$dir/www/tavlin-next.exe" bs=1 seek=4000 conv=notrunc 2>/dev/null ;;
+      other_version) latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.3)" ;;
+      other_key) latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.2 "$dir/other.pem")" ;;
+    esac
+    accept_offer
+    wait_message "not signed by Tavlin"
+    kill -0 "$tavlin_pid" 2>/dev/null || fail "$kind: the program ended"
+    cmp -s "$dir/app/tavlin.exe" "$build_a" || fail "$kind: the program was changed"
+    [ ! -e "$dir/app/tavlin.exe.new" ] || fail "$kind: a download was written"
+  done
+  # An older version, however well signed, is not offered.
+  latest_json 0.4.0 tavlin-next.exe "$(sign_update "$build_b" 0.4.0)"
+  probe post-command 80 || fail "could not ask for a check"
+  wait_message "latest version of Tavlin (0.4.1)"
+  cmp -s "$dir/app/tavlin.exe" "$build_a" || fail "the program was changed"
+  quit_tavlin
+  stop_update_server
+}
+
+case_build_without_a_key_refuses_every_update() {
+  update_builds
+  start_update_server 200
+  mkdir -p "$dir/app"
+  cp "$exe" "$dir/app/tavlin.exe"
+  cp "$build_b" "$dir/www/tavlin-next.exe"
+  latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.2)"
+  probe set-cursor 960 1000
+  start_installed
+  wait_host
+  accept_offer
+  wait_message "not signed by Tavlin"
+  cmp -s "$dir/app/tavlin.exe" "$exe" || fail "the program was changed"
+  [ ! -e "$dir/app/tavlin.exe.new" ] || fail "a download was written"
+  quit_tavlin
+  stop_update_server
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""A small HTTP server for the update tests, on 127.0.0.1 only.
+
+    update_server.py DIR PORT_FILE LOG_FILE SECONDS
+
+Serves the files of DIR, writes the port it listens on to PORT_FILE, appends
+"path user-agent" for every request to LOG_FILE, and stops by itself after
+SECONDS. A missing file is a 404.
+"""
+import http.server
+import os
+import sys
+import threading
+
+
+def main() -> None:
+    root, port_file, log_file, seconds = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=root, **kwargs)
+
+        def do_GET(self):
+            with open(log_file, "a") as log:
+                log.write(f"{self.path} {self.headers.get('User-Agent', '')}\n")
+            super().do_GET()
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    tmp = port_file + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(str(server.server_address[1]))
+    os.replace(tmp, port_file)
+    threading.Timer(seconds, server.shutdown).start()
+    server.serve_forever()
+
+
+main()
