@@ -20,6 +20,7 @@
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
 #include "app/kitty.h"
+#include "app/panels/options.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/note.h"
 #include "app/panels/radial.h"
@@ -128,6 +129,8 @@ struct App {
   // ---- the tray, the radial menu and the panels --------------------------
   Tray tray;          // the notification-area icon
   RadialMenu radial;  // the fan of buttons over a cat
+  OptionsWindow options;  // "TavlinOptions"
+  AskWindow ask;          // "TavlinAsk": a cat's name or a reminder
 
   // ---- the update ---------------------------------------------------------
   double next_update_check = 60.0;                // seconds since start

@@ -33,16 +33,8 @@ void open_house_window(App&) {}
 
 void refresh_house(App&) {}
 
-void open_options_window(App&, int) {}
+void refresh_status_card(App&) {}
 
-void refill_options_cats(App&) {}
-
-void open_rename_dialog(App&, uint64_t) {}
-
-void open_reminder_editor(App&, std::optional<uint64_t>) {}
-
-void refresh_reminder_list(App&) {}
-
-void rebuild_panels(App&) {}
+void rebuild_status_window(App&) {}
 
 }  // namespace tavlin

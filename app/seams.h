@@ -18,6 +18,7 @@
 #include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
+#include "app/panels/options.h"
 #include "app/update/updater.h"
 #include "core/nav/world.h"
 
@@ -64,16 +65,9 @@ bool play_in_progress(const App& app);
 void open_status_window(App& app, size_t cat_index);
 void open_house_window(App& app);
 void refresh_house(App& app);
-void open_options_window(App& app, int tab);
-// The options window's cat list filled again, its first row selected.
-void refill_options_cats(App& app);
-// Opens the question dialog to rename a cat (after adoption, from the panels).
-void open_rename_dialog(App& app, uint64_t cat_id);
-// The reminder editor: a new reminder, or the one with this id.
-void open_reminder_editor(App& app, std::optional<uint64_t> notice_id);
-// Sorts the reminders and fills the options window's list again.
-void refresh_reminder_list(App& app);
-// After a language change: the open panels are built again in the new language.
-void rebuild_panels(App& app);
+// The status window shows a renamed cat's new name.
+void refresh_status_card(App& app);
+// The status window built again in the language now in use.
+void rebuild_status_window(App& app);
 
 }  // namespace tavlin

@@ -153,13 +153,7 @@ CareShown give_medicine(Cat& cat) {
 }
 
 void lift_for_call(Pet& pet, float x, float y, double now) {
-  pet.held_wall.reset();
-  pet.pending_climb.reset();
-  pet.two_hop = false;
-  pet.motion.support = Support::air();
-  pet.motion.vx = 0.0f;
-  pet.motion.vy = 0.0f;
-  set_action(pet, Action::of(ActionKind::Dragged), now, kOpenEnded);
+  pick_up_body(pet, now);
   pet.motion.x = x;
   pet.motion.y = y;
   set_action(pet, Action::of(ActionKind::Fall), now, kOpenEnded);

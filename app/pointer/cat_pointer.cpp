@@ -79,14 +79,7 @@ void pick_up(App& app, size_t i, HWND hwnd, POINT at) {
   touch_carrier(app, app.household.cats[i].id);
   Cat& cat = app.household.cats[i];
   CatView& view = app.views[i];
-  Pet& pet = view.pet;
-  pet.held_wall.reset();
-  pet.pending_climb.reset();
-  pet.two_hop = false;
-  pet.motion.support = Support::air();
-  pet.motion.vx = 0.0f;
-  pet.motion.vy = 0.0f;
-  set_action(pet, Action::of(ActionKind::Dragged), now, kOpenEnded);
+  pick_up_body(view.pet, now);
   apply_rough_handling(cat, false);
   if (cat.traits.grumpy > 0.6f) {
     view.mark_kind = MarkKind::Brackets;
@@ -95,6 +88,10 @@ void pick_up(App& app, size_t i, HWND hwnd, POINT at) {
   view.drag_samples.emplace();
   carry(app, i, float(at.x), float(at.y), now);
   SetCapture(hwnd);
+  char line[96];
+  std::snprintf(line, sizeof line, " picked up at x=%ld y=%ld%s", long(at.x), long(at.y),
+                GetCapture() == hwnd ? "" : " without the capture");
+  trace(now, cat.name + line);
 }
 
 // The release: the cat leaves the pointer with the speed of its last tenth

@@ -120,6 +120,16 @@ void drop_from_wall(Pet& pet, double now) {
   set_action(pet, Action::of(ActionKind::Fall), now, kOpenEnded);
 }
 
+void pick_up_body(Pet& pet, double now) {
+  pet.held_wall.reset();
+  pet.pending_climb.reset();
+  pet.two_hop = false;
+  pet.motion.support = Support::air();
+  pet.motion.vx = 0.0f;
+  pet.motion.vy = 0.0f;
+  set_action(pet, Action::of(ActionKind::Dragged), now, kOpenEnded);
+}
+
 void climb_over_to(Pet& pet, PlatformId platform, float x, double now) {
   if (!pet.held_wall || pet.climb_target.mode != ClimbMode::Follow) return;
   pet.climb_target = ClimbTarget::over(x, platform);

@@ -170,6 +170,10 @@ void start_climb(Pet& pet, const Wall& wall, const ClimbTarget& target, double n
 // Lets go of the wall held during a wall action.
 void drop_from_wall(Pet& pet, double now);
 
+// Taken up by the hand: the body lets go of its wall, its pending climb and
+// its hop, hangs at rest in the air and is Dragged until the host lets go.
+void pick_up_body(Pet& pet, double now);
+
 // Sends a following perch over the top onto a platform at x.
 void climb_over_to(Pet& pet, PlatformId platform, float x, double now);
 

@@ -316,5 +316,23 @@ TEST_F(BodyTest, WallHoldAndRelease) {
   EXPECT_EQ(p.last_step, 3.0);
 }
 
+TEST_F(BodyTest, PickedUpFromAClimb) {
+  Wall side{kShelf, 42, 700, 700, 400, 800, false, WallKind::Side};
+  Pet p = pet_at(Support::floor(), 690, 800);
+  start_climb(p, side, ClimbTarget::up_to(500), 1.0, ClimbLanding{800, Support::floor()});
+  p.pending_climb = PendingClimb{side, ClimbTarget::up_to(450)};
+  p.two_hop = true;
+  p.motion.vy = -80.0f;
+  pick_up_body(p, 2.0);
+  EXPECT_FALSE(p.held_wall);
+  EXPECT_FALSE(p.pending_climb);
+  EXPECT_FALSE(p.two_hop);
+  EXPECT_EQ(p.motion.support, Support::air());
+  EXPECT_EQ(p.motion.vx, 0.0f);
+  EXPECT_EQ(p.motion.vy, 0.0f);
+  EXPECT_EQ(p.action.kind, ActionKind::Dragged);
+  EXPECT_EQ(p.action_end, kOpenEnded);
+}
+
 }  // namespace
 }  // namespace tavlin

@@ -154,15 +154,13 @@ std::pair<int64_t, int64_t> span(float lo, float hi, uint64_t limit) {
   return {a, std::max(a, b)};
 }
 
-// Keeps the larger of the stored and the new coverage of a pixel; a count of
-// sixteenths is exact in a float, so the stored value is the hit count.
+// Keeps the larger of the stored and the new hit count of a pixel.
 struct Target {
   Coverage& out;
 
-  bool full(size_t i) const { return out.values[i] == 1.0f; }
+  bool full(size_t i) const { return out.hits[i] == 16; }
   void offer(size_t i, uint8_t count) {
-    float value = float(count) / 16.0f;
-    if (value > out.values[i]) out.values[i] = value;
+    if (count > out.hits[i]) out.hits[i] = count;
   }
 };
 
@@ -267,7 +265,7 @@ Coverage rasterize_shapes(const std::vector<Shape>& shapes, uint64_t width, uint
   Coverage out;
   out.width = width;
   out.height = height;
-  out.values.assign(size_t(width * height), 0.0f);
+  out.hits.assign(size_t(width * height), 0);
   Target target{out};
   for (const Shape& shape : shapes) {
     const Box b = bounds(shape);
@@ -482,31 +480,33 @@ Sprite compose_silhouette(const Coverage& body, const Coverage& eyes, const Cove
   s.width = body.width;
   s.height = body.height;
   s.anchor = anchor;
-  s.pixels.assign(body.values.size(), 0u);
+  s.pixels.assign(body.hits.size(), 0u);
   const Rgb base = rgb_of(colors.body), eye = rgb_of(colors.eye);
   // The largest body coverage round each pixel, itself included: the rim is
   // the same as from its eight neighbours alone, since a pixel at least as
   // covered as all of them has none.
   const uint64_t w = s.width, h = s.height;
-  std::vector<float> across(body.values.size(), 0.0f);
+  std::vector<uint8_t> across(body.hits.size(), 0);
   for (uint64_t y = 0; y < h; ++y) {
     for (uint64_t x = 0; x < w; ++x) {
-      float m = body.at(x, y);
-      if (x > 0) m = std::max(m, body.at(x - 1, y));
-      if (x + 1 < w) m = std::max(m, body.at(x + 1, y));
-      across[size_t(y * w + x)] = m;
+      const size_t i = size_t(y * w + x);
+      uint8_t m = body.hits[i];
+      if (x > 0) m = std::max(m, body.hits[i - 1]);
+      if (x + 1 < w) m = std::max(m, body.hits[i + 1]);
+      across[i] = m;
     }
   }
   for (uint64_t y = 0; y < h; ++y) {
     for (uint64_t x = 0; x < w; ++x) {
       const size_t i = size_t(y * w + x);
-      float g = across[i];
-      if (y > 0) g = std::max(g, across[i - size_t(w)]);
-      if (y + 1 < h) g = std::max(g, across[i + size_t(w)]);
-      const float cover = body.values[i];
-      const float e = eyes.values[i];
-      const float n = lines.values[i];
-      if (g == 0.0f && e == 0.0f && n == 0.0f) continue;  // nothing here or next to it
+      uint8_t most = across[i];
+      if (y > 0) most = std::max(most, across[i - size_t(w)]);
+      if (y + 1 < h) most = std::max(most, across[i + size_t(w)]);
+      if (most == 0 && eyes.hits[i] == 0 && lines.hits[i] == 0) continue;  // nothing here or next to it
+      const float g = float(most) / 16.0f;
+      const float cover = body.value(i);
+      const float e = eyes.value(i);
+      const float n = lines.value(i);
       Blend px;
       const float rim = kRimStrength * std::max(g - cover, 0.0f);
       if (rim > 0.0f) {
@@ -515,7 +515,7 @@ Sprite compose_silhouette(const Coverage& body, const Coverage& eyes, const Cove
       }
       px.over(cover, base);
       px.over(cover * e, eye);
-      px.over(e * pupils.values[i], kPupil);
+      px.over(e * pupils.value(i), kPupil);
       px.over(kLineStrength * n, kLine);
       const float a = std::clamp(px.a, 0.0f, 1.0f);
       if (!(a > 0.0f)) continue;

@@ -38,13 +38,16 @@ struct Polygon {
 
 using Shape = std::variant<Ellipse, Capsule, Polygon>;
 
-// Coverage 0..1 per pixel, rows from the top.
+// Coverage 0..1 per pixel, rows from the top, kept as the number of the
+// pixel's 16 samples inside (a quarter of the memory of floats, which matters
+// for the first frame of each pose at the largest size).
 struct Coverage {
-  std::vector<float> values;
+  std::vector<uint8_t> hits;  // 0..16
   uint64_t width = 0;
   uint64_t height = 0;
 
-  float at(uint64_t x, uint64_t y) const { return values[size_t(y * width + x)]; }
+  float value(size_t i) const { return float(hits[i]) / 16.0f; }
+  float at(uint64_t x, uint64_t y) const { return value(size_t(y * width + x)); }
 };
 
 // Four shape lists filled from model space.

@@ -15,7 +15,7 @@ Polygon rect(float x0, float y0, float x1, float y1) { return Polygon{{{x0, y0},
 
 float total(const Coverage& c) {
   float sum = 0.0f;
-  for (float v : c.values) sum += v;
+  for (size_t i = 0; i < c.hits.size(); ++i) sum += c.value(i);
   return sum;
 }
 
@@ -32,7 +32,7 @@ TEST(RasterizeShapes, Fixtures) {
   // A capsule whose ends meet is a disc of its first radius.
   Coverage disc = rasterize_shapes({Ellipse{8.0f, 8.0f, 5.0f, 5.0f}}, 16, 16);
   Coverage capsule = rasterize_shapes({Capsule{5.0f, 2.0f, 8.0f, 8.0f, 8.0f, 8.0f}}, 16, 16);
-  EXPECT_EQ(disc.values, capsule.values);
+  EXPECT_EQ(disc.hits, capsule.hits);
 
   // Two shapes over one pixel give the larger coverage, not the sum.
   Coverage both = rasterize_shapes({rect(0.0f, 0.0f, 0.5f, 1.0f), rect(0.5f, 0.0f, 1.0f, 1.0f)}, 1, 1);
@@ -66,7 +66,9 @@ TEST(RasterizeShapes, PolygonsFillByTheEvenOddRule) {
   EXPECT_FLOAT_EQ(c.at(5, 8), 0.0f);
 }
 
-Coverage filled(uint64_t w, uint64_t h, float v) { return Coverage{std::vector<float>(size_t(w * h), v), w, h}; }
+Coverage filled(uint64_t w, uint64_t h, float v) {
+  return Coverage{std::vector<uint8_t>(size_t(w * h), uint8_t(16.0f * v)), w, h};
+}
 
 uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
@@ -99,7 +101,7 @@ TEST(ComposeSilhouette, BlendsRimBodyEyesPupilsAndLines) {
 
 TEST(ComposeSilhouette, TheRimLiesOnlyOutsideTheBody) {
   // A 3 x 1 strip: body in the middle pixel.
-  Coverage body{{0.0f, 1.0f, 0.0f}, 3, 1};
+  Coverage body{{0, 16, 0}, 3, 1};
   Coverage none = filled(3, 1, 0.0f);
   Sprite s = compose_silhouette(body, none, none, none, {0x000000u, 0xFFFFFFu}, 1);
   // 35 % of the rim colour, straight alpha.

@@ -16,8 +16,21 @@ drawn_pixel() {
       END { if (n) print x + px[int(n / 2)], y + py[int(n / 2)] }'
 }
 
+# Whether the point "x y" lies inside a visible window of the program other
+# than the first cat (a bowl raised over an eating cat, a prop).
+covered() {
+  probe windows | tr -d '\r' | awk -v x="$1" -v y="$2" '
+    $1 == "TavlinCat" && !cat { cat = 1; next }
+    x >= $2 && x < $2 + $4 && y >= $3 && y < $3 + $5 { found = 1 }
+    END { exit !found }'
+}
+
 # Waits until the first cat stands still (its window does not move for half a
-# second) and prints a drawn pixel of it, as "x y".
+# second) and prints a drawn pixel of it, as "x y", that no other window of
+# the program covers.
+# NOTE: under Wine a press that X delivers to a click-through window over the
+# cat (its bowl while it eats) gives X's implicit grab to that window; when it
+# hides, Wine hears nothing more of the pointer until the button is up again.
 still_cat_pixel() {
   local before after point
   for _ in $(seq 120); do
@@ -25,12 +38,12 @@ still_cat_pixel() {
     sleep 0.5
     point=$(cat_pixel)
     after=$(cat_rect)
-    if [ "$before" = "$after" ] && [ -n "$point" ]; then
+    if [ "$before" = "$after" ] && [ -n "$point" ] && ! covered $point; then
       echo "$point"
       return 0
     fi
   done
-  fail "the cat never stood still"
+  fail "the cat never stood still in the open"
 }
 
 # Moves the pointer from (x0, y0) to (x1, y1) in n steps, one every t seconds.
@@ -70,11 +83,11 @@ case_thrown_cat_flies_slow_cat_drops() {
   wait_host
   sleep 4
   local x y w h released landed
-  carry_cat_to 700 500
+  carry_cat_to 700 800
   read -r x y w h < <(cat_rect)
-  [ "$y" -lt 600 ] || fail "the cat was not picked up: $x $y $w $h"
+  [ "$y" -lt 900 ] || fail "the cat was not picked up: $x $y $w $h"
   # The last tenth of a second before the release is slow: 2 px every 50 ms.
-  glide 700 500 712 500 6 0.05
+  glide 700 800 712 800 6 0.05
   read -r released _ < <(cat_rect)
   xdotool mouseup 1
   landed=$(landed_x)
@@ -82,14 +95,15 @@ case_thrown_cat_flies_slow_cat_drops() {
   [ $(( (landed - released) * (landed - released) )) -lt 1600 ] ||
     fail "the slowly released cat moved sideways from $released to $landed"
 
-  carry_cat_to 700 500
+  # Low and from the left, so that it lands on the floor and not at a wall.
+  carry_cat_to 300 900
   # A fast swing to the right: 200 px in about a tenth of a second.
-  xdotool mousemove 740 500 sleep 0.02 mousemove 780 500 sleep 0.02 mousemove 820 500 sleep 0.02 \
-    mousemove 860 500 sleep 0.02 mousemove 900 500 mouseup 1
+  xdotool mousemove 340 900 sleep 0.02 mousemove 380 900 sleep 0.02 mousemove 420 900 sleep 0.02 \
+    mousemove 460 900 sleep 0.02 mousemove 500 900 mouseup 1
   landed=$(landed_x)
-  # The window's x when it left the pointer at x = 900 was at most 900.
-  echo "fast: released at x = 900, landed at $landed"
-  [ $((landed - 900)) -gt 300 ] || fail "the thrown cat landed at $landed, released at 900"
+  # The window's x when it left the pointer at x = 500 was at most 500.
+  echo "fast: released at x = 500, landed at $landed"
+  [ $((landed - 500)) -gt 300 ] || fail "the thrown cat landed at $landed, released at 500"
   grep -q 'thrown' "$dir/trace.txt" || fail "no throw in the trace"
   quit_tavlin
 }
@@ -130,4 +144,41 @@ case_clicked_mess_is_cleaned() {
   grep -q '"puddle": true' "$dir/data/save.json" || fail "the wrong mess was cleaned"
   [ "$(probe windows | grep -c TavlinMess)" -eq 1 ] || fail "the cleaned mess is still shown: $(probe windows)"
   quit_tavlin
+}
+
+# "Place the water bowl" carries the bowl at the pointer; a click puts it down
+# there, and it stays there after a restart.
+case_water_bowl_is_placed_where_clicked() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  xdotool mousemove 600 700
+  probe post-command 78 || fail "could not post the placing command"
+  local ghost=""
+  for _ in $(seq 50); do
+    ghost=$(probe windows | tr -d '\r' | awk '$1 == "TavlinPlace" { print $2, $3, $4, $5 }')
+    [ -n "$ghost" ] && break
+    sleep 0.1
+  done
+  [ -n "$ghost" ] || fail "no water bowl at the pointer: $(probe windows)"
+  # The picture follows the pointer.
+  xdotool mousemove 650 700
+  sleep 0.3
+  ghost=$(probe windows | tr -d '\r' | awk '$1 == "TavlinPlace" { print $2, $3, $4, $5 }')
+  local gx gy gw gh
+  read -r gx gy gw gh <<< "$ghost"
+  [ $((gx + gw / 2)) -eq 650 ] || fail "the bowl does not follow the pointer: $ghost"
+  xdotool click 1
+  for _ in $(seq 50); do
+    grep -q '^  "water_x": 650' "$dir/data/save.json" && break
+    sleep 0.1
+  done
+  grep -q '^  "water_x": 650' "$dir/data/save.json" ||
+    fail "the water bowl was not saved where it was dropped: $(grep '"water_x"' "$dir/data/save.json")"
+  [ -z "$(probe windows | grep TavlinPlace)" ] || fail "the picture stayed at the pointer"
+  quit_tavlin
+  start_tavlin
+  wait_host
+  quit_tavlin
+  grep -q '^  "water_x": 650' "$dir/data/save.json" || fail "the water bowl moved after a restart"
 }

@@ -21,6 +21,13 @@
 //                                          given) N times, MS ms apart
 //   tavlin_probe press-props               tell the host that each TavlinOverlay window, shown
 //                                          or not, was pressed, as a prop window does
+//   tavlin_probe answer-dialogs ID         press button ID (6 yes, 7 no) of each message box
+//   tavlin_probe control CLASS ID click|select N|text T|get-text|tab
+//                                          work control ID of the window of CLASS as the user
+//                                          would: press it, pick item N (combo or list box, with
+//                                          its notification), type T, print its text, or
+//                                          print the selected tab (tab control)
+//   tavlin_probe title CLASS               print the title of the window of CLASS
 //   tavlin_probe wait-visible CLASS MS     print "x y w h" of a visible window of CLASS
 //                                          ("#32768": a popup menu) once there is one
 //   tavlin_probe wait-hidden CLASS MS      exit 0 once no window of CLASS is visible
@@ -156,6 +163,39 @@ int type_keys(int count, DWORD ms, WORD vk) {
     Sleep(ms);
   }
   return 0;
+}
+
+int work_control(const wchar_t* cls, int id, std::wstring action, const wchar_t* arg) {
+  HWND w = FindWindowW(cls, nullptr);
+  HWND c = w ? GetDlgItem(w, id) : nullptr;
+  if (!c) return 1;
+  if (action == L"click") {
+    PostMessageW(c, BM_CLICK, 0, 0);  // a click may ask a question: never wait for it
+    return 0;
+  }
+  if (action == L"select") {
+    wchar_t kind[32] = {};
+    GetClassNameW(c, kind, 32);
+    bool list = _wcsicmp(kind, L"ListBox") == 0;
+    SendMessageW(c, list ? LB_SETCURSEL : CB_SETCURSEL, WPARAM(_wtoi(arg)), 0);
+    PostMessageW(w, WM_COMMAND, MAKEWPARAM(id, 1), LPARAM(c));  // LBN_SELCHANGE, CBN_SELCHANGE
+    return 0;
+  }
+  if (action == L"text") {
+    SendMessageW(c, WM_SETTEXT, 0, LPARAM(arg));
+    return 0;
+  }
+  if (action == L"get-text") {
+    wchar_t text[512] = {};
+    GetWindowTextW(c, text, 512);
+    std::printf("%s\n", narrow(text).c_str());
+    return 0;
+  }
+  if (action == L"tab") {
+    std::printf("%d\n", int(SendMessageW(c, 0x1300 + 11, 0, 0)));  // TCM_GETCURSEL
+    return 0;
+  }
+  return 2;
 }
 
 HWND visible_of_class(const wchar_t* cls) {
@@ -321,6 +361,21 @@ int wmain(int argc, wchar_t** argv) {
     moves[0].mi.dx = 1;
     moves[1].mi.dx = -1;
     return SendInput(2, moves, sizeof(INPUT)) == 2 ? 0 : 1;
+  }
+  if (cmd == L"answer-dialogs" && argc >= 3) {
+    for (HWND d : dialogs()) PostMessageW(d, WM_COMMAND, WPARAM(_wtoi(argv[2])), 0);
+    return 0;
+  }
+  if (cmd == L"title" && argc >= 3) {
+    HWND w = FindWindowW(argv[2], nullptr);
+    if (!w) return 1;
+    wchar_t text[256] = {};
+    GetWindowTextW(w, text, 256);
+    std::printf("%s\n", narrow(text).c_str());
+    return 0;
+  }
+  if (cmd == L"control" && argc >= 5) {
+    return work_control(argv[2], _wtoi(argv[3]), argv[4], argc >= 6 ? argv[5] : L"");
   }
   if (cmd == L"wait-visible" && argc >= 4) {
     HWND w = wait_visible(argv[2], DWORD(_wtoi(argv[3])));

@@ -138,7 +138,14 @@ TEST(Placing, GhostPictures) {
     GhostImage g = ghost_image(c.kind, c.food, c.e);
     EXPECT_EQ(g.key, c.key);
     EXPECT_EQ(g.below, c.below);
-    EXPECT_GT(g.sprite.width, 0u);
+    // Clicks on see-through pixels of a layered window pass it by, so the
+    // pointer must rest on a drawn pixel of the picture for the click to drop it.
+    int32_t w = c.e * int32_t(g.sprite.width);
+    int32_t h = c.e * int32_t(g.sprite.height);
+    uint64_t column = uint64_t(w / 2 / c.e);
+    uint64_t row = uint64_t((h - g.below) / c.e);
+    ASSERT_LT(row, g.sprite.height);
+    EXPECT_EQ(g.sprite.pixels[row * g.sprite.width + column] >> 24, 0xFFu) << "row " << row;
   }
   // The food shows in the picture: a full and an empty bowl differ.
   EXPECT_NE(ghost_image(DragKind::FoodBowl, 100.0f, 1).sprite.pixels,

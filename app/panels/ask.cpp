@@ -1,0 +1,257 @@
+// The question dialog: a cat's name, or one of the user's reminders.
+
+#include "app/app.h"
+// after the Windows headers that app.h brings
+#include <commctrl.h>
+
+#include "app/breaks/breaks.h"
+#include "app/host/events.h"
+#include "app/logic/cats.h"
+#include "app/panels/options.h"
+#include "app/panels/panel.h"
+#include "app/platform.h"
+#include "app/seams.h"
+#include "core/text/text.h"
+
+namespace tavlin {
+
+namespace {
+
+constexpr DWORD kAskStyle = WS_CAPTION | WS_SYSMENU;
+constexpr int kText = 601;
+constexpr int kInRadio = 602;
+constexpr int kInChoice = 603;
+constexpr int kAtRadio = 604;
+constexpr int kPicker = 605;
+constexpr int kRepeat = 606;
+
+void create_ask_window(App& app, const std::string& title, int32_t client_height) {
+  AskWindow& w = app.ask;
+  Monitor monitor = cursor_monitor();
+  PanelBox outer = panel_box(monitor, 340, client_height, kAskStyle, WS_EX_DLGMODALFRAME);
+  w.window = CreateWindowExW(WS_EX_DLGMODALFRAME, L"TavlinAsk", widen(title).c_str(), kAskStyle, outer.x,
+                             outer.y, outer.width, outer.height, nullptr, nullptr, app.module, nullptr);
+  if (!w.window) fatal_with_code("create ask window");
+  w.open = true;
+  w.dpi = monitor.dpi;
+  w.font = ui_font(w.dpi);
+  add_dialog_window(app, w.window);
+}
+
+HWND add_control(App& app, const wchar_t* cls, const std::string& text, DWORD style, DWORD ex_style,
+                 PanelBox box, int id) {
+  AskWindow& w = app.ask;
+  PanelBox b = dpi_scale(box, w.dpi);
+  HWND control = CreateWindowExW(ex_style, cls, widen(text).c_str(), style | WS_CHILD | WS_VISIBLE, b.x, b.y,
+                                 b.width, b.height, w.window, reinterpret_cast<HMENU>(INT_PTR(id)), app.module,
+                                 nullptr);
+  if (control && w.font) SendMessageW(control, WM_SETFONT, WPARAM(w.font.get()), TRUE);
+  return control;
+}
+
+HWND ask_control(const AskWindow& w, int id) { return w.open ? GetDlgItem(w.window, id) : nullptr; }
+
+void set_ask_when(const AskWindow& w, bool at) {
+  SendMessageW(ask_control(w, kInRadio), BM_SETCHECK, at ? BST_UNCHECKED : BST_CHECKED, 0);
+  SendMessageW(ask_control(w, kAtRadio), BM_SETCHECK, at ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void add_buttons(App& app, const std::string& ok, const std::string& cancel, int32_t y) {
+  add_control(app, L"BUTTON", ok, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, {134, y, 92, 26}, IDOK);
+  add_control(app, L"BUTTON", cancel, WS_TABSTOP, 0, {232, y, 92, 26}, IDCANCEL);
+}
+
+void show_ask(const AskWindow& w) {
+  ShowWindow(w.window, SW_SHOW);
+  SetForegroundWindow(w.window);
+  SetFocus(ask_control(w, kText));
+}
+
+uint32_t selection_of(const AskWindow& w, int id) {
+  LRESULT r = SendMessageW(ask_control(w, id), CB_GETCURSEL, 0, 0);
+  return r < 0 ? 0 : uint32_t(r);
+}
+
+void on_rename_ok(App& app) {
+  std::string typed = window_text(ask_control(app.ask, kText));
+  uint64_t id = app.ask.rename_target.value_or(0);
+  close_ask(app);
+  Cat* cat = cat_of(app, id);
+  if (!cat) return;
+  auto name = new_name(typed, !is_own_cat(*cat, app.breeds));
+  if (!name) return;
+  cat->name = *name;
+  save_now(app);
+  refresh_tray(app);
+  refill_options_cats(app, cat_index(app, id));
+  refresh_status_card(app);
+}
+
+void on_notice_ok(App& app) {
+  const AskWindow& w = app.ask;
+  NoticeDraft draft;
+  draft.text = window_text(ask_control(w, kText));
+  if (SendMessageW(ask_control(w, kAtRadio), BM_GETCHECK, 0, 0) == BST_CHECKED) {
+    SYSTEMTIME st{};
+    SendMessageW(ask_control(w, kPicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+    LocalTime picked;
+    picked.year = st.wYear;
+    picked.month = st.wMonth;
+    picked.day = st.wDay;
+    picked.hour = st.wHour;
+    picked.minute = st.wMinute;
+    draft.at = picked;
+  }
+  draft.in_row = selection_of(w, kInChoice);
+  draft.repeat_row = selection_of(w, kRepeat);
+  draft.id = w.edited_notice;
+  int64_t now = int64_t(unix_now());
+  uint64_t new_id = draft.id ? 0 : app.random.next_u64();
+  std::optional<Notice> notice = draft_notice(draft, now, utc_offset_secs(), new_id);
+  if (!notice) return;  // no text: the editor stays open
+  notice_removed(app, notice->id);
+  upsert_notice(app.household.notices, std::move(*notice));
+  save_now(app);
+  close_ask(app);
+  refresh_reminder_list(app);
+  tick(app);
+}
+
+}  // namespace
+
+void close_ask(App& app) {
+  AskWindow& w = app.ask;
+  w.rename_target.reset();
+  w.edited_notice.reset();
+  HWND window = w.window;
+  bool was_open = w.open;
+  w.open = false;
+  w.window = nullptr;
+  if (was_open && window) {
+    remove_dialog_window(app, window);
+    DestroyWindow(window);
+  }
+  w.font.reset();
+}
+
+void open_rename_dialog(App& app, uint64_t cat_id) {
+  Cat* cat = cat_of(app, cat_id);
+  if (!cat || is_own_cat(*cat, app.breeds)) return;
+  std::string name = cat->name;
+  close_ask(app);
+  app.ask.rename_target = cat_id;
+  Lang lang = app.language;
+  create_ask_window(app, std::string(tr(lang, "rename.title")), 108);
+  add_control(app, L"STATIC", std::string(tr(lang, "rename.what")), SS_NOPREFIX, 0, {16, 14, 308, 18}, 0);
+  HWND edit = add_control(app, L"EDIT", name, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                          {16, 34, 308, 24}, kText);
+  add_buttons(app, std::string(tr(lang, "notice.ok")), std::string(tr(lang, "notice.cancel")), 72);
+  SendMessageW(edit, EM_LIMITTEXT, kNameMaxUnits, 0);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  show_ask(app.ask);
+}
+
+void open_reminder_editor(App& app, std::optional<uint64_t> notice_id) {
+  const Notice* edited = nullptr;
+  if (notice_id) {
+    for (const Notice& n : app.household.notices) {
+      if (n.id == *notice_id) edited = &n;
+    }
+  }
+  AskWindow& w = app.ask;
+  if (!edited && w.open && !w.edited_notice) {
+    SetForegroundWindow(w.window);
+    return;
+  }
+  Notice notice = edited ? *edited : Notice{};
+  close_ask(app);
+  if (edited) w.edited_notice = notice.id;
+
+  Lang lang = app.language;
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_DATE_CLASSES};
+  InitCommonControlsEx(&icc);
+  create_ask_window(app, std::string(tr(lang, edited ? "notice.edit_title" : "notice.title")), 206);
+  auto text = [&](std::string_view key) { return std::string(tr(lang, key)); };
+  add_control(app, L"STATIC", text("notice.what"), SS_NOPREFIX, 0, {16, 14, 308, 18}, 0);
+  HWND edit = add_control(app, L"EDIT", edited ? notice.text : "", WS_TABSTOP | ES_AUTOHSCROLL,
+                          WS_EX_CLIENTEDGE, {16, 34, 308, 24}, kText);
+  add_control(app, L"BUTTON", text("notice.in"), WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0,
+              {16, 72, 110, 22}, kInRadio);
+  HWND in = add_control(app, L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
+                        {130, 71, 120, 300}, kInChoice);
+  add_control(app, L"BUTTON", text("notice.at"), BS_AUTORADIOBUTTON, 0, {16, 104, 110, 22}, kAtRadio);
+  HWND picker = add_control(app, DATETIMEPICK_CLASSW, "", WS_TABSTOP, 0, {130, 103, 194, 24}, kPicker);
+  add_control(app, L"STATIC", text("notice.repeat"), SS_NOPREFIX, 0, {16, 140, 110, 20}, 0);
+  HWND repeat = add_control(app, L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
+                            {130, 136, 194, 300}, kRepeat);
+  add_buttons(app, text("notice.ok"), text("notice.cancel"), 172);
+
+  SendMessageW(edit, EM_LIMITTEXT, kNoticeMaxUnits, 0);
+  for (uint32_t minutes : kInMinutes) {
+    std::wstring item = widen(std::to_string(minutes) + " min");
+    SendMessageW(in, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  SendMessageW(in, CB_SETCURSEL, kInDefault, 0);
+  for (Repeat rule : kRepeatRules) {
+    std::wstring item = widen(repeat_label(lang, rule));
+    SendMessageW(repeat, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  SendMessageW(repeat, CB_SETCURSEL, edited ? repeat_row(notice.repeat) : 0, 0);
+  SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"ddd dd/MM/yyyy   HH:mm"));
+
+  int64_t now = int64_t(unix_now());
+  int64_t offset = utc_offset_secs();
+  set_ask_when(w, edited != nullptr);
+  LocalTime shown = split_local_time(edited ? notice.at : next_full_hour(now, offset), now, offset);
+  SYSTEMTIME st{};
+  st.wYear = WORD(shown.year);
+  st.wMonth = WORD(shown.month);
+  st.wDay = WORD(shown.day);
+  st.wHour = WORD(shown.hour);
+  st.wMinute = WORD(shown.minute);
+  SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+  show_ask(w);
+}
+
+LRESULT CALLBACK ask_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CLOSE:
+      with_app([](App& app) { close_ask(app); });
+      return 0;
+    case WM_COMMAND: {
+      int id = LOWORD(wp);
+      int code = HIWORD(wp);
+      with_app([&](App& app) {
+        if (!app.ask.open) return;
+        if (id == IDCANCEL) {
+          close_ask(app);
+        } else if (id == IDOK) {
+          if (app.ask.rename_target) {
+            on_rename_ok(app);
+          } else {
+            on_notice_ok(app);
+          }
+        } else if (id == kInChoice && code == CBN_SELCHANGE) {
+          set_ask_when(app.ask, false);
+        }
+      });
+      show_pending_message(hwnd);
+      return 0;
+    }
+    case WM_NOTIFY: {
+      const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lp);
+      if (hdr && hdr->idFrom == UINT_PTR(kPicker) && hdr->code == UINT(DTN_DATETIMECHANGE)) {
+        with_app([](App& app) { set_ask_when(app.ask, true); });
+      }
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOW));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    default:
+      return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
+
+}  // namespace tavlin

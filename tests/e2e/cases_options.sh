@@ -1,0 +1,106 @@
+# End-to-end cases of the options window and the question dialog: settings,
+# the cats tab, the reminders tab and the rebuild after a language change.
+
+# Waits up to $2 seconds for save.json to hold the text $1.
+wait_saved() {
+  for _ in $(seq $(($2 * 5))); do
+    grep -qF -- "$1" "$dir/data/save.json" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+open_options() {
+  probe post-command "$1"
+  probe wait-window TavlinOptions 20000 || fail "command $1 opened no options window"
+}
+
+case_options_change_a_setting() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  grep -q '"sound": false' "$dir/data/save.json" || fail "a fresh household has sounds on"
+  open_options 72
+  [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = 0 ] || fail "command 72 opened another tab"
+  probe control TavlinOptions 206 click
+  wait_saved '"sound": true' 10 || fail "the sound box did not save the setting"
+  probe control TavlinOptions 303 click
+  wait_saved '"stay_adult": true' 10 || fail "the stay-adult box did not save the setting"
+  probe control TavlinOptions 504 select 5
+  wait_saved '"minutes": 120' 10 || fail "the sixth stretch interval was not saved as 120 minutes"
+  quit_tavlin
+}
+
+case_options_new_reminder_through_the_editor() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe post-command 79
+  probe wait-window TavlinAsk 20000 || fail "command 79 opened no reminder editor"
+  local before
+  before=$(date +%s)
+  probe control TavlinAsk 601 text "  Stretch the legs  "
+  probe control TavlinAsk 1 click
+  wait_saved '"text": "Stretch the legs"' 10 || fail "the new reminder is not in save.json"
+  local at
+  at=$(json_value "$dir/data/save.json" at)
+  # Ten minutes ahead, the editor's first choice.
+  [ "$at" -ge $((before + 590)) ] && [ "$at" -le $((before + 660)) ] ||
+    fail "the reminder fires at $at, not ten minutes after $before"
+  grep -q '"repeat": "Never"' "$dir/data/save.json" || fail "the new reminder repeats"
+  probe windows | grep -q '^TavlinAsk' && fail "the editor stayed open after OK"
+  quit_tavlin
+}
+
+case_options_cats_tab_renames_and_rehomes() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  local id
+  id=$(json_value "$dir/data/save.json" id)
+  open_options 72
+  probe control TavlinOptions 401 select 0
+  probe control TavlinOptions 407 click
+  probe wait-window TavlinAsk 20000 || fail "the rename button opened no dialog"
+  probe control TavlinAsk 601 text "  Luna  "
+  probe control TavlinAsk 1 click
+  wait_saved '"name": "Luna"' 10 || fail "the new name is not in save.json"
+  probe control TavlinOptions 401 get-text >/dev/null || fail "the options window went"
+  probe control TavlinOptions 404 click
+  local asked=""
+  for _ in $(seq 50); do
+    asked=$(probe dialogs | tr -d '\r')
+    [ -n "$asked" ] && break
+    sleep 0.2
+  done
+  echo "$asked" | grep -q 'Luna' || fail "the rehome question does not name the cat: $asked"
+  probe answer-dialogs 6
+  for _ in $(seq 50); do
+    grep -q "\"id\": $id," "$dir/data/save.json" || break
+    sleep 0.2
+  done
+  grep -q "\"id\": $id," "$dir/data/save.json" && fail "the cat was not rehomed after yes"
+  quit_tavlin
+}
+
+case_options_language_change_rebuilds_on_the_same_tab() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  open_options 73
+  local title
+  title=$(probe title TavlinOptions | tr -d '\r')
+  [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = 4 ] || fail "command 73 opened another tab"
+  probe control TavlinOptions 201 select 4
+  wait_saved '"lang": "ca"' 10 || fail "Català was not saved"
+  local now=""
+  for _ in $(seq 50); do
+    now=$(probe title TavlinOptions | tr -d '\r')
+    [ -n "$now" ] && [ "$now" != "$title" ] && break
+    sleep 0.2
+  done
+  [ "$now" != "$title" ] || fail "the window kept its title '$title' after the language change"
+  [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = 4 ] || fail "the rebuilt window left the about tab"
+  probe control TavlinOptions 601 get-text | grep -q . || fail "the about tab has no update button"
+  quit_tavlin
+}
