@@ -147,13 +147,20 @@ case_radial_menu_gives_a_treat() {
   # The fan stands over the cat: the window spans the cat's middle.
   awk -v m="$menu" -v c="$cat" 'BEGIN { split(m, a, " "); split(c, b, " "); mid = b[2] + b[4] / 2;
     exit !(a[2] <= mid && mid <= a[2] + a[4] && a[3] < b[3]) }' || fail "the menu $menu is not over the cat $cat"
+  # NOTE: a cat window raised by the scene can stand above the open menu
+  # under Wine; a cat walking under the lower button then takes the click,
+  # so the choice is tried again.
   local treat
-  treat=$(radial_button "radial menu" 1)
-  [ -n "$treat" ] || fail "no buttons traced"
-  probe left-click "${treat%,*}" "${treat#*,}"
-  probe wait-hidden TavlinRadial 5000 || fail "the menu stayed open after a choice"
-  for _ in $(seq 50); do grep -q 'radial menu sends 1000 for' "$dir/trace.txt" && break; sleep 0.1; done
+  for _ in 1 2 3; do
+    treat=$(radial_button "radial menu" 1)
+    [ -n "$treat" ] || fail "no buttons traced"
+    probe left-click "${treat%,*}" "${treat#*,}"
+    for _ in $(seq 30); do grep -q 'radial menu sends 1000 for' "$dir/trace.txt" && break; sleep 0.1; done
+    grep -q 'radial menu sends 1000 for' "$dir/trace.txt" && break
+    probe wait-visible TavlinRadial 0 >/dev/null || { wait_cat_on_floor; probe right-click-cat || true; }
+  done
   grep -q 'radial menu sends 1000 for' "$dir/trace.txt" || fail "the treat button did not send the treat"
+  probe wait-hidden TavlinRadial 5000 || fail "the menu stayed open after a choice"
   for _ in $(seq 50); do grep -q '"treats": \[$' "$dir/data/save.json" && break; sleep 0.1; done
   grep -q '"treats": \[$' "$dir/data/save.json" || fail "the cat got no treat"
   # The heart (#E8506A) in its bubble, 15 x 14 at the tiny cats' scale, over the cat for 2.5 s.
