@@ -16,6 +16,7 @@
 #include "app/logic/host/window_moves.h"
 #include "app/logic/places.h"
 #include "app/logic/tick.h"
+#include "app/logic/toys/toys.h"
 #include "app/logic/update/update.h"
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/sound/sound.h"
@@ -113,9 +114,11 @@ struct App {
   Overlay ghost;             // "TavlinPlace", the thing held at the cursor; made at the first drag
 
   // ---- toys and follow mode ----------------------------------------------
-  // Follow mode as far as ending it needs; the rest comes with follow mode.
+  std::optional<Toy> toy;                // the one toy out
+  std::optional<Point> laser_last_seen;  // the laser dot in the last tick it was out
   FollowMode follow_mode = FollowMode::Off;
   uint64_t follow_cat = 0;  // the followed cat's id
+  FollowTrack follow;       // its end time and the pointer's last move
 
   // ---- encounters ---------------------------------------------------------
   std::optional<Encounter> encounter;  // the greeting or fight in progress

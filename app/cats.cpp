@@ -161,6 +161,7 @@ void rebuild_hammock_platforms(App& app) {
 // ---- follow mode and size -----------------------------------------------------
 
 void end_follow(App& app) {
+  if (app.follow_mode != FollowMode::Off) trace(secs_since_start(), "follow mode off");
   CatView* view = view_of(app, app.follow_cat);
   end_follow(app.follow_mode, view ? &view->pet : nullptr, secs_since_start());
 }

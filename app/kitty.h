@@ -11,6 +11,7 @@
 #include "app/logic/kinds.h"
 #include "app/logic/pointer/petting.h"
 #include "app/logic/pointer/throw.h"
+#include "app/logic/toys/lost_toy.h"
 #include "app/surface.h"
 #include "core/mind/mind.h"
 #include "core/pet/pet.h"
@@ -45,6 +46,7 @@ struct CatView {
   std::optional<std::vector<PointerSample>> drag_samples;  // while held
   Petting petting;
   std::optional<uint64_t> social_target;
+  std::optional<LostToy> lost_toy;  // where a laser dot it chased went away
   double shy_until = 0.0;
   bool hidden = false;         // hidden inside a fight cloud
   Action seen_action = Action::of(ActionKind::Fall);

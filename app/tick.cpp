@@ -14,6 +14,7 @@
 #include "app/logic/places.h"
 #include "app/platform.h"
 #include "app/seams.h"
+#include "app/toys/toy_seen.h"
 #include "core/base/convert.h"
 #include "core/silhouette/silhouette.h"
 #include "core/sim/care.h"
@@ -43,14 +44,17 @@ double step_one_cat(App& app, size_t i, double now, const Surroundings& around, 
   own.fed_at = view.fed_at;
   own.fresh_now = secs_since_start();
   own.shy_until = view.shy_until;
+  own.lost = view.lost_toy;
   perceive(view.mind, app.household, i, around, own);
   set_body_factors(view.pet, app.household, i, around, own, view.metrics, app.pixel_factor);
   walk_carrier(app, i, now, cursor);
+  follow_cat(app, i, now, cursor);
   std::optional<Point> interest =
       point_of_interest(app.household, around.places, view.social_target, around.toy, cursor);
   StepContext context{app.world, interest, app.scale, half_width(view.sprite_width, app.pixel_factor)};
   PoseFrame frame = step_cat(view.pet, now, context, view.mind, app.paths);
   draw_cat(view, frame, frame.facing_right, app.pixel_factor);
+  catch_toy(app, i, now);
   if (view.mind.slots.decisions != view.seen_decisions) {
     view.seen_decisions = view.mind.slots.decisions;
     const Cat& cat = app.household.cats[i];
@@ -210,6 +214,7 @@ void tick(App& app) {
   around.scale = app.scale;
   around.now = now;
   around.idle = idle;
+  around.toy = toy_seen(app);
   for (size_t i = 0; i < app.views.size(); ++i) {
     delays.push_back(step_one_cat(app, i, now, around, pointer));
     // The cats after this one see where its step took it.
@@ -217,6 +222,7 @@ void tick(App& app) {
   }
   delays.push_back(render_scene(app, now));
   delays.push_back(spread_hammocks(app, now - app.last_scene, now));
+  delays.push_back(follow_delay(app));
   app.last_scene = now;
   double next = smallest_delay(delays);
   if (autosave_due(now, app.store.last_save_secs, env_set("TAVLIN_TRACE"))) {

@@ -11,6 +11,7 @@
 
 #include "app/logic/desktop_scan.h"
 #include "app/logic/kinds.h"
+#include "app/logic/toys/lost_toy.h"
 #include "core/art/sprite.h"
 #include "core/mind/mind.h"
 #include "core/nav/world.h"
@@ -42,12 +43,6 @@ struct ToySeen {
   ToyKind kind = ToyKind::Feather;
   Point point;
   std::optional<PlatformId> window;  // the fish: the window it lies on
-};
-
-// Where a vanished laser dot was last seen, and until when the cat looks.
-struct LostToy {
-  float x = 0.0f;
-  double until = 0.0;
 };
 
 // What one tick shows every cat.

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/platform.h"
 #include "app/seams.h"
+#include "app/toys/toys.h"
 #include "core/brand/brand.h"
 #include "core/text/text.h"
 
@@ -48,7 +49,7 @@ void notify_add(App& app) {
 // the dispatcher with it borrowed again.
 void show_tray_menu(HWND host) {
   std::vector<MenuItem> items;
-  if (!with_app([&](App& app) { items = tray_menu(app.language, play_in_progress(app)); })) return;
+  if (!with_app([&](App& app) { items = tray_menu(app.language, playing(app)); })) return;
   UniqueMenu menu(CreatePopupMenu());
   if (!menu) return;
   build_popup_menu(menu.get(), items);
