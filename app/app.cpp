@@ -60,11 +60,14 @@ void register_window_classes(HINSTANCE module) {
   register_class(module, L"TavlinPlace", &place_wnd_proc, hand);
   register_class(module, L"TavlinNote", &note_wnd_proc, hand);
   register_class(module, L"TavlinOverlay", &overlay_wnd_proc, nullptr);
+  // The panels: the application icon, the arrow and the window colour.
   HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
   HICON icon = LoadIconW(module, MAKEINTRESOURCEW(1));
   HBRUSH window_colour = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   register_class(module, L"TavlinOptions", &options_wnd_proc, arrow, icon, window_colour);
   register_class(module, L"TavlinAsk", &ask_wnd_proc, arrow, icon, window_colour);
+  register_class(module, L"TavlinStatus", &status_wnd_proc, arrow, icon, window_colour);
+  register_class(module, L"TavlinHouse", &house_wnd_proc, arrow, icon, window_colour);
 }
 
 }  // namespace tavlin

@@ -26,6 +26,8 @@
 #include "app/scene/note.h"
 #include "app/panels/radial.h"
 #include "app/panels/tray.h"
+#include "app/panels/house.h"
+#include "app/panels/status.h"
 #include "core/nav/path.h"
 #include "core/base/rng.h"
 #include "core/breed/breed.h"
@@ -134,6 +136,8 @@ struct App {
   RadialMenu radial;  // the fan of buttons over a cat
   OptionsWindow options;  // "TavlinOptions"
   AskWindow ask;          // "TavlinAsk": a cat's name or a reminder
+  StatusWindow status;    // the cat's card
+  HouseWindow house;      // the hammocks and the scratching post
 
   // ---- the update ---------------------------------------------------------
   double next_update_check = 60.0;                // seconds since start

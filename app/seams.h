@@ -18,7 +18,9 @@
 #include "app/sound/sound.h"
 #include "app/win32.h"
 #include "app/pointer/pointer.h"
+#include "app/panels/house.h"
 #include "app/panels/options.h"
+#include "app/panels/status.h"
 #include "app/toys/toys.h"
 #include "app/update/updater.h"
 #include "core/nav/world.h"
@@ -28,13 +30,7 @@ namespace tavlin {
 struct App;
 
 // ---- the tray, the radial menu and the panels
-// refresh_tray, add_tray_icon_again: app/panels/tray.h; open_radial_menu: app/panels/radial.h.
-void open_status_window(App& app, size_t cat_index);
-void open_house_window(App& app);
-void refresh_house(App& app);
-// The status window shows a renamed cat's new name.
-void refresh_status_card(App& app);
-// The status window built again in the language now in use.
-void rebuild_status_window(App& app);
+// refresh_tray, add_tray_icon_again: app/panels/tray.h; open_radial_menu,
+// hide_radial_menu: app/panels/radial.h.
 
 }  // namespace tavlin

@@ -141,6 +141,8 @@ void hide_radial(RadialMenu& menu) {
         "radial menu closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
 }
 
+void hide_radial_menu(App& app) { hide_radial(app.radial); }
+
 void raise_radial(const RadialMenu& menu) {
   if (!menu.visible) return;
   SetWindowPos(menu.window.get(), HWND_TOPMOST, 0, 0, 0, 0,

@@ -37,6 +37,8 @@ void open_radial(App& app, uint64_t cat_id, RadialRing ring);
 // A right click on a cat: its main ring.
 void open_radial_menu(App& app, uint64_t cat_id);
 void hide_radial(RadialMenu& menu);
+// A panel opening over the menu hides it.
+void hide_radial_menu(App& app);
 // The menu stays above the cats it belongs over when they are raised.
 void raise_radial(const RadialMenu& menu);
 // The cat the menu belongs to has gone: the menu goes too.

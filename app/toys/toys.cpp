@@ -152,6 +152,9 @@ void stop_play(App& app) {
 }
 
 void step_toys(App& app, double now, Point cursor) {
+  // Checked here rather than in the cat's own step, so follow mode also runs
+  // out while its cat is hidden in a fight cloud.
+  if (app.follow_mode != FollowMode::Off && now > app.follow.until) end_follow(app);
   if (app.toy && now > app.toy->until) {
     drop_toy(app);
     trace(now, "toy put away after its time");
@@ -230,7 +233,6 @@ void start_follow(App& app, uint64_t cat_id, double now) {
 }
 
 void follow_cat(App& app, size_t i, double now, Point cursor) {
-  if (app.follow_mode != FollowMode::Off && now > app.follow.until) end_follow(app);
   if (app.follow_mode == FollowMode::Off || i >= app.views.size()) return;
   const Cat& cat = app.household.cats[i];
   if (cat.id != app.follow_cat || carries_bubble(app, cat.id)) return;

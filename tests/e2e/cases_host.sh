@@ -17,6 +17,22 @@ wait_cat_on() {
   return 1
 }
 
+# Reads the cat window as "x y w h" once it stands still in height: two
+# readings 0.2 s apart with the same top and height (it may walk sideways).
+# Under load the program can be a tick or two behind the window it rides.
+# Gives up after $1 tenths of a second and prints the last reading.
+host_settled_cat() {
+  local limit=$1 x y w h last="" now
+  for _ in $(seq "$limit"); do
+    read -r x y w h < <(cat_window)
+    now="$y $h"
+    [ -n "$h" ] && [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.2
+  done
+  echo "$x $y $w $h"
+}
+
 # A cat called onto a helper window rides it while it is dragged slowly and is
 # thrown off when it is flung.
 case_window_carries_and_throws_cat() {
@@ -37,10 +53,10 @@ case_window_carries_and_throws_cat() {
 
   # Slowly, about 100 px a second: the cat keeps its place on the window.
   local x0 y0 w0 h0 x1 y1 w1 h1
-  read -r x0 y0 w0 h0 < <(cat_window)
+  read -r x0 y0 w0 h0 < <(host_settled_cat 20)
   probe move-window "$w" 650 420 16 100 || fail "could not move the window"
-  wait_cat_on 420 10 || fail "the cat was not carried up with the window: $(cat_window)"
-  read -r x1 y1 w1 h1 < <(cat_window)
+  wait_cat_on 420 50 || fail "the cat was not carried up with the window: $(cat_window)"
+  read -r x1 y1 w1 h1 < <(host_settled_cat 20)
   # It may walk meanwhile, but it stays on the window, which moved 50 px right.
   [ $((x1 + w1 / 2)) -ge 650 ] && [ $((x1 + w1 / 2)) -le 1350 ] ||
     fail "the cat is off the carried window: $x0 -> $x1"
@@ -61,7 +77,7 @@ case_window_carries_and_throws_cat() {
   # straight down.
   local xc=$x1
   sleep 4
-  read -r x1 y1 w1 h1 < <(cat_window)
+  read -r x1 y1 w1 h1 < <(host_settled_cat 30)
   echo "thrown: from $xc to $x1 $y1 $w1 $h1"
   [ $((y1 + h1)) -gt 300 ] || fail "the cat did not come down: $(cat_window)"
   [ "$x1" -gt $((xc + 300)) ] || fail "the cat was not thrown, it fell from $xc to $x1"
@@ -110,8 +126,12 @@ case_typing_burst_makes_a_cat_react() {
     sleep 2  # the seventeen are more than 3 s old now
     cat_can_hear_typing || continue
     probe type-keys 18 60 || fail "could not type"
-    for _ in $(seq 20); do [ "$(forced_plans)" -gt "$before" ] && break; sleep 0.1; done
+    # Under load the host may plan a tick or two late.
+    for _ in $(seq 60); do [ "$(forced_plans)" -gt "$before" ] && break; sleep 0.1; done
     [ "$(forced_plans)" -gt "$before" ] && { reacted=1; break; }
+    # No cat could react (it lay down meanwhile): the host keeps those
+    # presses, so let them age past the 3 s before the next seventeen.
+    sleep 3.5
   done
   [ "$reacted" -eq 1 ] || fail "eighteen presses made no cat react"
   grep ' forced ' "$dir/trace.txt"

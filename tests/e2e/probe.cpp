@@ -28,6 +28,7 @@
 //                                          its notification), type T, print its text, or
 //                                          print the selected tab (tab control)
 //   tavlin_probe title CLASS               print the title of the window of CLASS
+//   tavlin_probe close-window CLASS        ask the window of CLASS to close, as its close box does
 //   tavlin_probe wait-visible CLASS MS     print "x y w h" of a visible window of CLASS
 //                                          ("#32768": a popup menu) once there is one
 //   tavlin_probe wait-hidden CLASS MS      exit 0 once no window of CLASS is visible
@@ -376,6 +377,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"control" && argc >= 5) {
     return work_control(argv[2], _wtoi(argv[3]), argv[4], argc >= 6 ? argv[5] : L"");
+  }
+  if (cmd == L"close-window" && argc >= 3) {
+    HWND w = FindWindowW(argv[2], nullptr);
+    return w && PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
   }
   if (cmd == L"wait-visible" && argc >= 4) {
     HWND w = wait_visible(argv[2], DWORD(_wtoi(argv[3])));
