@@ -29,6 +29,10 @@ bool show_message(HWND owner, const std::string& text, bool question) {
 }
 
 void show_pending_message(HWND owner) {
+  // A message box cannot be owned by a window already destroyed (the host
+  // after the quit command): the message waits for the end of the message
+  // loop, which shows it without an owner.
+  if (owner && !IsWindow(owner)) return;
   tavlin::show_pending_message(app_slot(),
                                [&](const std::string& text) { show_message(owner, text, false); });
 }

@@ -160,6 +160,8 @@ bool with_app(Op&& op) {
 
 // MessageBoxW with the product name as caption; true only for Yes.
 bool show_message(HWND owner, const std::string& text, bool question);
+// Shows the waiting message, if any; with no owner when owner is null. A
+// destroyed owner leaves the message waiting.
 void show_pending_message(HWND owner);
 
 void register_window_classes(HINSTANCE module);

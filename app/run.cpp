@@ -137,6 +137,8 @@ void run(const StartArgs& args) {
 
   run_message_loop();
   hooks.reset();
+  // A message still waiting (raised as the host window went) is shown now.
+  show_pending_message(nullptr);
 
   bool saved = false;
   with_app([&](App& a) {

@@ -93,7 +93,14 @@ void blit_scaled(Surface& surface, const Sprite& sprite, int32_t factor) {
   blit_scaled(surface.pixels(), surface.width(), surface.height(), sprite, factor);
 }
 
+namespace {
+uint64_t g_layered_sends = 0;  // UI thread only
+}  // namespace
+
+uint64_t layered_sends() { return g_layered_sends; }
+
 void update_layered(Surface& surface, HWND window, int32_t x, int32_t y) {
+  ++g_layered_sends;
   POINT position{x, y};
   SIZE size{surface.width(), surface.height()};
   POINT origin{0, 0};
@@ -106,6 +113,7 @@ void move_layered(HWND window, int32_t x, int32_t y) {
   // NOTE: a layered window keeps the picture of its last UpdateLayeredWindow
   // through a plain move, under Wine too, and a move costs far less than
   // sending the same pixels again.
+  ++g_layered_sends;
   SetWindowPos(window, nullptr, x, y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }

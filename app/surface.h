@@ -48,6 +48,10 @@ void blit_scaled(Surface& surface, const Sprite& sprite, int32_t factor);
 
 // Moves and resizes the layered window and pushes the surface's pixels to it.
 void update_layered(Surface& surface, HWND window, int32_t x, int32_t y);
+// How many pictures have been sent to layered windows (uploads and moves),
+// for the trace: what the idle benchmark weighs the program's CPU against.
+uint64_t layered_sends();
+
 // Only moves the layered window; it keeps the picture it was last sent.
 void move_layered(HWND window, int32_t x, int32_t y);
 // Sends the window what window_send says it needs.

@@ -14,6 +14,7 @@
 #include "app/logic/places.h"
 #include "app/platform.h"
 #include "app/seams.h"
+#include "app/surface.h"
 #include "app/toys/toy_seen.h"
 #include "core/base/convert.h"
 #include "core/silhouette/silhouette.h"
@@ -227,7 +228,8 @@ void tick(App& app) {
   double next = smallest_delay(delays);
   if (autosave_due(now, app.store.last_save_secs, env_set("TAVLIN_TRACE"))) {
     save_now(app);
-    trace(now, "autosave after " + std::to_string(app.ticks) + " ticks");
+    trace(now, "autosave after " + std::to_string(app.ticks) + " ticks, " +
+                   std::to_string(layered_sends()) + " window pictures");
   }
   SetTimer(app.host, kTimerTick, timer_period_ms(next), nullptr);
 }

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# How much a resting household costs the machine: starts tavlin.exe under
-# Wine on a virtual display with 1 and with 6 cats for SECS seconds each
-# (default 120) and prints the CPU time of the program and of wineserver, the
-# ticks run and the resident memory. A benchmark to read, not a test.
+# How much the program costs the machine at rest, against a floor: under Wine
+# on a virtual display, for SECS seconds each (default 120),
+#  - the floor: a bare layered 64 x 64 window moved and sent its picture 30
+#    times a second (tests/e2e/floor.cpp), and the same window only moved;
+#  - tavlin.exe with 1 and with 6 cats going about, and with 6 cats asleep;
+# and prints the CPU of the process and of wineserver, the pictures sent to
+# layered windows, the CPU per picture beside the floor's, the share of a core
+# and the resident memory. A benchmark to read, not a test.
+# Goals: per picture within 1.2 x the floor; every cat asleep under 0.5 % of
+# a core in all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-120}
 "$root/scripts/build.sh" windows >/dev/null
 exe="$root/build/windows/app/tavlin.exe"
 probe="$root/build/windows/tests/e2e/tavlin_probe.exe"
+floor="$root/build/windows/tests/e2e/tavlin_floor.exe"
 work=$(mktemp -d)
 export WINEPREFIX="$root/build/windows/bench-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 exec 3> "$work/display"
@@ -22,38 +29,122 @@ export DISPLAY=":$(head -n1 "$work/display")"
 cpu_secs() {  # user + system seconds of a pid
   awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0
 }
+# The processes of this prefix whose command line matches (other prefixes on
+# the machine run programs and servers of their own).
+prefix_pids() {
+  for p in $(pgrep -f "$1" || true); do
+    if { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+      echo "$p"
+    fi
+  done
+}
+# The Windows process of that name with the most memory (the wine launcher
+# holds the same name).
+windows_pid() {
+  for p in $(prefix_pids "$1"); do
+    echo "$(awk '/VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || echo 0) $p"
+  done | sort -n | tail -n1 | awk '{ print $2 }'
+}
+server_pid() { prefix_pids wineserver | head -n1; }
+# Waits until no process of that name runs in this prefix.
+wait_gone() {
+  for _ in $(seq 300); do [ -z "$(prefix_pids "$1")" ] && return; sleep 0.1; done
+}
+# "<secs> autosave after <n> ticks, <m> window pictures": seconds and pictures
+# of the last such line.
+last_save() { grep 'window pictures' "$1" 2>/dev/null | tail -n1 | awk '{ print $1, $6 }'; }
 
-printf '%-6s %10s %12s %8s %10s %8s\n' cats "tavlin cpu" "wineserver" ticks "ticks/s" "rss MB"
-for cats in 1 6; do
-  data="$work/data-$cats"
-  mkdir -p "$data"
-  export TAVLIN_DATA="Z:${data//\//\\}" TAVLIN_TRACE="Z:${work//\//\\}\\trace-$cats.txt"
-  ids=$(printf 'tabby,black,grey,calico,siamese,tuxedo' | cut -d, -f1-"$cats")
-  wine "$exe" --adopt "$ids" >/dev/null 2>&1 &
-  runner=$!
-  wine "$probe" wait-window TavlinHost 60000 >/dev/null
-  sleep 5  # let the cats land
-  # The Windows process is the tavlin.exe process of this prefix with the most
-  # memory (the wine launcher holds the same name; other Wine programs on the
-  # machine, such as end-to-end runs, have prefixes of their own).
-  pid=$(for p in $(pgrep -f 'tavlin\.exe'); do
-          { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-          echo "$(awk '/VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || echo 0) $p"; done |
-        sort -n | tail -n1 | awk '{ print $2 }')
-  server=$(for p in $(pgrep -f 'wineserver'); do
-             { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"
-           done | head -n1 || true)
+printf '%-22s %9s %10s %9s %12s %8s %7s %7s\n' run "cpu" "wineserver" pictures "ms/picture" "x floor" "% core" "rss MB"
+row() {  # label cpu server pictures rss
+  awk -v l="$1" -v t="$2" -v s="$3" -v n="$4" -v r="$5" -v d="$secs" -v f="${floor_ms:-0}" 'BEGIN {
+    per = n > 0 ? 1000 * (t + s) / n : 0
+    ratio = (f > 0 && n > 0) ? sprintf("%.2f", per / f) : "-"
+    printf "%-22s %8.2fs %9.2fs %9d %12.3f %8s %6.2f%% %7.1f\n", l, t, s, n, per, ratio, 100 * (t + s) / d, r }'
+}
+
+run_floor() {  # label [move]
+  wine "$floor" "$((secs + 4))" ${2:-} > "$work/floor.txt" 2>/dev/null &
+  local runner=$!
+  wine "$probe" wait-window TavlinFloor 60000 >/dev/null
+  sleep 2
+  local pid server t0 s0 t1 s1 rss frames
+  pid=$(windows_pid 'tavlin_floor\.exe'); server=$(server_pid)
   t0=$(cpu_secs "$pid"); s0=$(cpu_secs "$server")
   sleep "$secs"
   t1=$(cpu_secs "$pid"); s1=$(cpu_secs "$server")
   rss=$(awk '/VmRSS/ { print $2 / 1024 }' "/proc/$pid/status")
-  # "<secs> autosave after <n> ticks": the tick rate up to the last autosave.
-  rate=$(grep 'autosave after' "$work/trace-$cats.txt" | tail -n1 | awk '{ print $4 / $1 }')
-  ticks=$(grep -o 'autosave after [0-9]*' "$work/trace-$cats.txt" | tail -n1 | awk '{ print $3 }')
+  wait "$runner" || true
+  wait_gone 'tavlin_floor\.exe'
+  frames=$(tr -d '\r' < "$work/floor.txt")
+  # Pictures within the measured seconds, at the run's own rate.
+  local sent
+  sent=$(awk -v f="$frames" -v d="$secs" 'BEGIN { printf "%d", f * d / (d + 4) }')
+  row "$1" "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" \
+      "$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')" "$sent" "$rss"
+  floor_cpu=$(awk -v a="$t0" -v b="$t1" -v c="$s0" -v e="$s1" 'BEGIN { print b - a + e - c }')
+  floor_sent=$sent
+}
+
+# A household of n cats in its own folder; asleep: tired, lazy cats that
+# sleep where they stand.
+adopt() {  # n data asleep
+  local ids
+  ids=$(printf 'tabby,black,grey,calico,siamese,tuxedo' | cut -d, -f1-"$1")
+  export TAVLIN_DATA="Z:${2//\//\\}" TAVLIN_TRACE="Z:${work//\//\\}\\adopt.txt"
+  wine "$exe" --adopt "$ids" >/dev/null 2>&1 &
+  local runner=$!
+  wine "$probe" wait-window TavlinHost 60000 >/dev/null
+  sleep 3
   wine "$probe" post-command 99 >/dev/null
   wait "$runner" || true
-  awk -v c="$cats" -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" \
-      -v k="${ticks:-0}" -v q="${rate:-0}" -v r="$rss" \
-      'BEGIN { printf "%-6s %9.2fs %11.2fs %8d %10.2f %8.1f\n", c, t1 - t0, s1 - s0, k, q, r }'
-done
-awk -v d="$secs" 'BEGIN { printf "(CPU over %d s of rest; 1%% of one core is %.2f s)\n", d, d / 100 }'
+  wait_gone 'tavlin\.exe'
+  if [ "$3" = asleep ]; then
+    sed -i -e 's/"energy": [^,]*/"energy": 4.0/' -e 's/"lazy": [^,]*/"lazy": 1.0/' \
+           -e 's/"satiety": [^,]*/"satiety": 90.0/' -e 's/"hydration": [^,]*/"hydration": 90.0/' \
+           -e 's/"bladder": [^,]*/"bladder": 5.0/' "$2/save.json"
+  fi
+}
+
+run_tavlin() {  # label cats asleep settle
+  local data="$work/data-$2-$3"
+  mkdir -p "$data"
+  adopt "$2" "$data" "$3"
+  local trace="$work/trace-$2-$3.txt"
+  export TAVLIN_DATA="Z:${data//\//\\}" TAVLIN_TRACE="Z:${trace//\//\\}"
+  wine "$exe" >/dev/null 2>&1 &
+  local runner=$!
+  wine "$probe" wait-window TavlinHost 60000 >/dev/null
+  sleep "$4"
+  local pid server t0 s0 t1 s1 rss first last
+  pid=$(windows_pid 'tavlin\.exe'); server=$(server_pid)
+  # Wait for an autosave line to start the picture count from.
+  for _ in $(seq 300); do [ -n "$(last_save "$trace")" ] && break; sleep 0.1; done
+  first=$(last_save "$trace")
+  t0=$(cpu_secs "$pid"); s0=$(cpu_secs "$server")
+  sleep "$secs"
+  t1=$(cpu_secs "$pid"); s1=$(cpu_secs "$server")
+  rss=$(awk '/VmRSS/ { print $2 / 1024 }' "/proc/$pid/status")
+  last=$(last_save "$trace")
+  # How many cats sleep: the action of each cat's last traced plan.
+  local asleep
+  asleep=$(awk '/ x=/ { a[$2] = $4 } END { n = 0; for (c in a) if (a[c] ~ /^Sleep/) ++n; print n }' "$trace")
+  wine "$probe" post-command 99 >/dev/null
+  wait "$runner" || true
+  wait_gone 'tavlin\.exe'
+  # Pictures at the rate between the two autosaves, over the measured seconds.
+  local sent
+  sent=$(awk -v a="$first" -v b="$last" -v d="$secs" 'BEGIN {
+    split(a, x, " "); split(b, y, " ")
+    printf "%d", (y[1] > x[1]) ? (y[2] - x[2]) * d / (y[1] - x[1]) : 0 }')
+  row "$1 ($asleep asleep)" "$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" \
+      "$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')" "$sent" "$rss"
+}
+
+floor_ms=0
+run_floor "floor: bare window"
+floor_ms=$(awk -v c="$floor_cpu" -v n="$floor_sent" 'BEGIN { print (n > 0 ? 1000 * c / n : 0) }')
+run_floor "floor: moves only" move
+run_tavlin "tavlin, 1 cat" 1 awake 5
+run_tavlin "tavlin, 6 cats" 6 awake 5
+run_tavlin "tavlin, 6 cats asleep" 6 asleep 40
+awk -v d="$secs" 'BEGIN { printf "(CPU over %d s; 1%% of one core is %.2f s; x floor is the CPU per picture\n against the bare window'"'"'s, process and wineserver together)\n", d, d / 100 }'

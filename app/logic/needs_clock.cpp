@@ -87,6 +87,12 @@ NeedsOutcome advance_needs(SaveFile& household, std::span<const CatBodyNow> bodi
         break;
     }
   }
+  // Sleeping together counts only over an online gap. A longer gap means the
+  // computer slept or the program was held up, and the bodies seen now say
+  // nothing about what the cats did meanwhile: two cats that happen to lie
+  // side by side after eight hours would be credited with eight hours of
+  // sleeping together from one glance, enough to fill a friendship and their
+  // happiness. The offline catch-up has its own simplified model instead.
   if (online) {
     for (size_t a = 0; a < cats.size() && a < bodies.size(); ++a) {
       for (size_t b = a + 1; b < cats.size() && b < bodies.size(); ++b) {
