@@ -43,8 +43,8 @@ HWND add_control(App& app, const wchar_t* cls, const std::string& text, DWORD st
   AskWindow& w = app.ask;
   PanelBox b = dpi_scale(box, w.dpi);
   HWND control = CreateWindowExW(ex_style, cls, widen(text).c_str(), style | WS_CHILD | WS_VISIBLE, b.x, b.y,
-                                 b.width, b.height, w.window, reinterpret_cast<HMENU>(INT_PTR(id)), app.module,
-                                 nullptr);
+                                 b.width, b.height, w.window, reinterpret_cast<HMENU>(INT_PTR(id)),
+                                 app.module, nullptr);
   if (control && w.font) SendMessageW(control, WM_SETFONT, WPARAM(w.font.get()), TRUE);
   return control;
 }

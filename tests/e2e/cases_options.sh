@@ -10,6 +10,15 @@ wait_saved() {
   return 1
 }
 
+# Waits for the question dialog with its controls (the window comes first).
+wait_ask() {
+  for _ in $(seq 100); do
+    probe control TavlinAsk 1 get-text >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 open_options() {
   probe post-command "$1"
   probe wait-window TavlinOptions 20000 || fail "command $1 opened no options window"
@@ -36,7 +45,7 @@ case_options_new_reminder_through_the_editor() {
   wait_host
   wait_file "$dir/data/save.json" 60
   probe post-command 79
-  probe wait-window TavlinAsk 20000 || fail "command 79 opened no reminder editor"
+  wait_ask || fail "command 79 opened no reminder editor"
   local before
   before=$(date +%s)
   probe control TavlinAsk 601 text "  Stretch the legs  "
@@ -61,7 +70,7 @@ case_options_cats_tab_renames_and_rehomes() {
   open_options 72
   probe control TavlinOptions 401 select 0
   probe control TavlinOptions 407 click
-  probe wait-window TavlinAsk 20000 || fail "the rename button opened no dialog"
+  wait_ask || fail "the rename button opened no dialog"
   probe control TavlinAsk 601 text "  Luna  "
   probe control TavlinAsk 1 click
   wait_saved '"name": "Luna"' 10 || fail "the new name is not in save.json"
@@ -100,7 +109,72 @@ case_options_language_change_rebuilds_on_the_same_tab() {
     sleep 0.2
   done
   [ "$now" != "$title" ] || fail "the window kept its title '$title' after the language change"
-  [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = 4 ] || fail "the rebuilt window left the about tab"
+  [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = 4 ] ||
+    fail "the rebuilt window left the about tab"
   probe control TavlinOptions 601 get-text | grep -q . || fail "the about tab has no update button"
+  quit_tavlin
+}
+
+# The visible window of class $1, or nothing.
+shown() { probe windows | tr -d '\r' | awk -v c="$1" '$1 == c { print; exit }'; }
+
+wait_gone() {
+  for _ in $(seq $(($2 * 5))); do
+    [ -z "$(shown "$1")" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+case_options_dialog_keys_work_in_the_question_dialog() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  open_options 72
+  probe control TavlinOptions 401 select 0
+  probe control TavlinOptions 407 click
+  wait_ask || fail "the rename button opened no dialog"
+  sleep 1
+  probe type-keys 1 100 0x1B
+  wait_gone TavlinAsk 10 || fail "Escape did not close the question dialog"
+  probe control TavlinOptions 407 click
+  wait_ask || fail "the rename button opened no dialog again"
+  sleep 1
+  probe type-keys 1 100 0x4D
+  probe type-keys 1 100 0x0D
+  wait_saved '"name": "m"' 10 || wait_saved '"name": "M"' 1 ||
+    fail "Enter did not press OK with the typed name"
+  wait_gone TavlinAsk 10 || fail "the dialog stayed open after Enter"
+  quit_tavlin
+}
+
+case_options_reminders_tab_deletes_by_row() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  open_options 72
+  for text in First Second; do
+    probe control TavlinOptions 506 click
+    wait_ask || fail "the new button opened no editor"
+    probe control TavlinAsk 601 text "$text"
+    probe control TavlinAsk 1 click
+    wait_saved "\"text\": \"$text\"" 10 || fail "$text was not saved"
+    wait_gone TavlinAsk 10 || fail "the editor stayed open"
+  done
+  probe control TavlinOptions 505 select 0
+  probe control TavlinOptions 507 click
+  for _ in $(seq 50); do
+    grep -q '"text": "First"' "$dir/data/save.json" || break
+    sleep 0.2
+  done
+  grep -q '"text": "First"' "$dir/data/save.json" && fail "the first row's reminder was not deleted"
+  grep -q '"text": "Second"' "$dir/data/save.json" || fail "the other reminder went too"
+  # NOTE: under Wine another process may still find a destroyed window for a
+  # moment; the probe works the shown one.
+  for _ in $(seq 25); do
+    [ "$(probe count TavlinAsk | tr -d '\r')" = 0 ] && break
+    sleep 0.2
+  done
+  [ "$(probe count TavlinAsk | tr -d '\r')" = 0 ] || fail "a closed editor left its window behind"
   quit_tavlin
 }

@@ -28,6 +28,7 @@
 //                                          its notification), type T, print its text, or
 //                                          print the selected tab (tab control)
 //   tavlin_probe title CLASS               print the title of the window of CLASS
+//   tavlin_probe count CLASS               print how many windows of CLASS exist, shown or not
 //   tavlin_probe close-window CLASS        ask the window of CLASS to close, as its close box does
 //   tavlin_probe wait-visible CLASS MS     print "x y w h" of a visible window of CLASS
 //                                          ("#32768": a popup menu) once there is one
@@ -166,8 +167,20 @@ int type_keys(int count, DWORD ms, WORD vk) {
   return 0;
 }
 
+// The shown window of the class, else any; how many there are in count.
+HWND find_shown(const wchar_t* cls, int* count = nullptr) {
+  HWND any = nullptr, shown = nullptr;
+  int n = 0;
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, cls, nullptr)) != nullptr; ++n) {
+    if (!any) any = w;
+    if (!shown && IsWindowVisible(w)) shown = w;
+  }
+  if (count) *count = n;
+  return shown ? shown : any;
+}
+
 int work_control(const wchar_t* cls, int id, std::wstring action, const wchar_t* arg) {
-  HWND w = FindWindowW(cls, nullptr);
+  HWND w = find_shown(cls);
   HWND c = w ? GetDlgItem(w, id) : nullptr;
   if (!c) return 1;
   if (action == L"click") {
@@ -188,7 +201,7 @@ int work_control(const wchar_t* cls, int id, std::wstring action, const wchar_t*
   }
   if (action == L"get-text") {
     wchar_t text[512] = {};
-    GetWindowTextW(c, text, 512);
+    SendMessageW(c, WM_GETTEXT, 512, LPARAM(text));  // GetWindowTextW reads no other program's control
     std::printf("%s\n", narrow(text).c_str());
     return 0;
   }
@@ -367,8 +380,14 @@ int wmain(int argc, wchar_t** argv) {
     for (HWND d : dialogs()) PostMessageW(d, WM_COMMAND, WPARAM(_wtoi(argv[2])), 0);
     return 0;
   }
+  if (cmd == L"count" && argc >= 3) {
+    int n = 0;
+    find_shown(argv[2], &n);
+    std::printf("%d\n", n);
+    return 0;
+  }
   if (cmd == L"title" && argc >= 3) {
-    HWND w = FindWindowW(argv[2], nullptr);
+    HWND w = find_shown(argv[2]);
     if (!w) return 1;
     wchar_t text[256] = {};
     GetWindowTextW(w, text, 256);

@@ -98,7 +98,8 @@ TEST(OptionsModel, BuiltFromTheHousehold) {
   EXPECT_EQ(m.stretch.selection, 0u);
   EXPECT_EQ(m.stretch.intervals.back(), "120 min");
   EXPECT_EQ(m.notice_lines.size(), 1u);
-  EXPECT_EQ(m.cat_labels, std::vector<std::string>{"Mia (Tabby, " + std::string(tr(Lang::En, "stage.adult")) + ")"});
+  std::string adult(tr(Lang::En, "stage.adult"));
+  EXPECT_EQ(m.cat_labels, std::vector<std::string>{"Mia (Tabby, " + adult + ")"});
   EXPECT_NE(m.version.find("0.4.1"), std::string::npos);
   EXPECT_EQ(m.languages[1], "Español");
 
