@@ -60,6 +60,7 @@ void register_window_classes(HINSTANCE module) {
   register_class(module, L"TavlinBall", &ball_wnd_proc, hand);
   register_class(module, L"TavlinToy", &toy_wnd_proc, nullptr);
   register_class(module, L"TavlinMess", &mess_wnd_proc, hand);
+  register_class(module, L"TavlinRadial", &radial_wnd_proc, hand);
   register_class(module, L"TavlinPlace", &place_wnd_proc, hand);
   register_class(module, L"TavlinNote", &note_wnd_proc, hand);
   register_class(module, L"TavlinOverlay", &overlay_wnd_proc, nullptr);

@@ -24,6 +24,8 @@
 #include "app/panels/options.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/note.h"
+#include "app/panels/radial.h"
+#include "app/panels/tray.h"
 #include "app/panels/house.h"
 #include "app/panels/status.h"
 #include "core/nav/path.h"
@@ -130,6 +132,8 @@ struct App {
   SoundState sound;              // the sound now playing
 
   // ---- the tray, the radial menu and the panels --------------------------
+  Tray tray;          // the notification-area icon
+  RadialMenu radial;  // the fan of buttons over a cat
   OptionsWindow options;  // "TavlinOptions"
   AskWindow ask;          // "TavlinAsk": a cat's name or a reminder
   StatusWindow status;    // the cat's card

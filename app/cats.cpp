@@ -60,6 +60,7 @@ void remove_cat(App& app, size_t index) {
   for (CatView& view : app.views) {
     if (view.social_target == id) view.social_target.reset();
   }
+  close_radial_if_cat_gone(app);
   refresh_tray(app);
 }
 

@@ -51,6 +51,7 @@ void raise_cats(App& app) {
     SetWindowPos(view.window.get(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
   }
+  raise_radial(app.radial);
 }
 
 void CALLBACK on_foreground_event(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
@@ -93,6 +94,9 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case kMsgPropClicked:
       with_app([&](App& app) { on_prop_clicked(app, reinterpret_cast<HWND>(wp)); });
+      return 0;
+    case kMsgTray:
+      on_tray_message(hwnd, lp);
       return 0;
     case WM_COMMAND: {
       int command = LOWORD(wp);

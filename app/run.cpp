@@ -102,6 +102,7 @@ void run(const StartArgs& args) {
   app->host = host;
   register_keyboard(host);
   create_scene_windows(*app);
+  app->radial = create_radial_menu(module);
   // The cat windows: the first cat on the cursor monitor, the others spread
   // over the monitors.
   std::vector<ScreenRect> work_areas;
@@ -112,6 +113,7 @@ void run(const StartArgs& args) {
     app->views.push_back(create_cat_view(module, body_metrics(*app, household.cats[i]),
                                          app->pixel_factor, monitor, place.x, place.y, place.seed));
   }
+  add_tray_icon(*app);
 
   mark_start_instant();
   app->world = rebuild_world(app->monitors);

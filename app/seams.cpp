@@ -4,12 +4,5 @@
 
 namespace tavlin {
 
-void refresh_tray(App&) {}
-
-void add_tray_icon_again(App&) {}
-
-void open_radial_menu(App&, uint64_t) {}
-
-void hide_radial_menu(App&) {}
 
 }  // namespace tavlin

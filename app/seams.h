@@ -11,6 +11,8 @@
 #include "app/breaks/breaks.h"
 #include "app/encounter/encounter.h"
 #include "app/logic/kinds.h"
+#include "app/panels/radial.h"
+#include "app/panels/tray.h"
 #include "app/logic/scene/scene.h"
 #include "app/scene/scene.h"
 #include "app/sound/sound.h"
@@ -28,10 +30,7 @@ namespace tavlin {
 struct App;
 
 // ---- the tray, the radial menu and the panels
-void refresh_tray(App& app);
-void add_tray_icon_again(App& app);  // the shell restarted ("TaskbarCreated")
-void open_radial_menu(App& app, uint64_t cat_id);
-// The radial menu goes away when a panel opens over it.
-void hide_radial_menu(App& app);
+// refresh_tray, add_tray_icon_again: app/panels/tray.h; open_radial_menu,
+// hide_radial_menu: app/panels/radial.h.
 
 }  // namespace tavlin

@@ -20,6 +20,14 @@ if [ -z "${DISPLAY:-}" ]; then
   rm -f "$fdfile"
   echo "No X display: Tavlin runs on the virtual display $DISPLAY."
   echo "Take a screenshot with:  DISPLAY=$DISPLAY import -window root tavlin.png"
+  echo "Its tray icon sits in Wine's tray window at the top left. Open the menu and quit with:"
+  echo "  DISPLAY=$DISPLAY xdotool mousemove 13 32 sleep 0.3 mousedown 3 sleep 0.1 mouseup 3 sleep 0.5 key Up Return"
+  # With no window manager on the display, Wine manages no windows itself
+  # (else it waits for one each time an active window hides). A prefix of
+  # its own keeps this apart from runs on a desktop.
+  export TAVLIN_WINEPREFIX="$root/build/windows/wineprefix-virtual"
+  "$root/cmake/wine-run.sh" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    >/dev/null 2>&1 || true
 fi
-echo "Starting Tavlin (quit from its tray menu, or press Ctrl+C here)."
+echo "Starting Tavlin (quit from its tray menu: right-click the icon, choose Quit; or press Ctrl+C here)."
 "$root/cmake/wine-run.sh" "$exe" "$@"

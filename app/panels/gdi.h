@@ -42,6 +42,11 @@ class Counted {
 
   H get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
+  // Hands the handle to a new owner outside the count (a submenu to its menu).
+  H release() {
+    if (h_) note_gdi_released();
+    return std::exchange(h_, nullptr);
+  }
   void reset(H h = nullptr) {
     if (h == h_) return;
     if (h_) {

@@ -147,6 +147,13 @@ case_cats_live_on_the_desktop() {
   printf '%s\n' "$before" | awk '{ if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }' ||
     fail "a cat is not on the floor: $before"
   import -window root "$dir/shot.png"
+  # Wine's own tray window, with the program's icon, is the shell's, not a cat's.
+  local tray tx ty tw th
+  tray=$(wine_tray_window)
+  if [ -n "$tray" ]; then
+    read -r tx ty tw th <<< "$tray"
+    convert "$dir/shot.png" -fill black -draw "rectangle $tx,$ty $((tx + tw - 1)),$((ty + th - 1))" "$dir/shot.png"
+  fi
   local bottom top
   bottom=$(convert "$dir/shot.png" -crop 1920x40+0+1040 +repage -format '%[max]' info:)
   top=$(convert "$dir/shot.png" -crop 1920x900+0+0 +repage -format '%[max]' info:)

@@ -30,6 +30,16 @@
 //   tavlin_probe title CLASS               print the title of the window of CLASS
 //   tavlin_probe count CLASS               print how many windows of CLASS exist, shown or not
 //   tavlin_probe close-window CLASS        ask the window of CLASS to close, as its close box does
+//   tavlin_probe wait-visible CLASS MS     print "x y w h" of a visible window of CLASS
+//                                          ("#32768": a popup menu) once there is one
+//   tavlin_probe wait-hidden CLASS MS      exit 0 once no window of CLASS is visible
+//   tavlin_probe post-keys CLASS VK ...    key presses (virtual-key codes) posted to the
+//                                          visible window of CLASS
+//   tavlin_probe cycle-tray-menu N         open the tray menu N times, closing it with Escape
+//   tavlin_probe left-click X Y            move the pointer there, rest, and click
+//   tavlin_probe right-click-cat           right-click the first cat until its radial menu shows
+//   tavlin_probe cycle-radial N            open the radial menu N times, light up its first
+//                                          button with the Right key, close it with Escape
 
 #include <windows.h>
 
@@ -202,6 +212,78 @@ int work_control(const wchar_t* cls, int id, std::wstring action, const wchar_t*
   return 2;
 }
 
+HWND visible_of_class(const wchar_t* cls) {
+  struct Find {
+    const wchar_t* cls;
+    HWND found;
+  } find{cls, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(lp);
+        wchar_t name[64];
+        GetClassNameW(w, name, 64);
+        if (std::wcscmp(name, f->cls) != 0 || !IsWindowVisible(w)) return TRUE;
+        f->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+HWND wait_visible(const wchar_t* cls, DWORD limit) {
+  for (DWORD waited = 0; waited <= limit; waited += 20) {
+    if (HWND w = visible_of_class(cls)) return w;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+bool wait_hidden(const wchar_t* cls, DWORD limit) {
+  for (DWORD waited = 0; waited <= limit; waited += 20) {
+    if (!visible_of_class(cls)) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+void post_key(HWND w, WPARAM vk) {
+  PostMessageW(w, WM_KEYDOWN, vk, 1);
+  PostMessageW(w, WM_KEYUP, vk, LPARAM(0xC0000001));
+  Sleep(50);
+}
+
+// The tray's right click, as the notification area reports it to the host.
+bool tray_right_click() {
+  HWND h = host();
+  return h && PostMessageW(h, WM_APP + 1, 1, WM_RBUTTONUP);
+}
+
+void mouse_button(DWORD down, DWORD up) {
+  INPUT press[2]{};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = down;
+  press[1].mi.dwFlags = up;
+  SendInput(1, &press[0], sizeof(INPUT));
+  Sleep(60);
+  SendInput(1, &press[1], sizeof(INPUT));
+}
+
+// A right click on the lower middle of the first cat's window (its body);
+// the cat may walk off between looking and clicking, so it is tried again.
+bool right_click_cat() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    HWND cat = visible_of_class(L"TavlinCat");
+    if (!cat) return false;
+    RECT r;
+    GetWindowRect(cat, &r);
+    SetCursorPos((r.left + r.right) / 2, r.top + (r.bottom - r.top) * 3 / 4);
+    Sleep(60);
+    mouse_button(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    if (wait_visible(L"TavlinRadial", 700)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -318,6 +400,54 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"close-window" && argc >= 3) {
     HWND w = FindWindowW(argv[2], nullptr);
     return w && PostMessageW(w, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (cmd == L"wait-visible" && argc >= 4) {
+    HWND w = wait_visible(argv[2], DWORD(_wtoi(argv[3])));
+    if (!w) return 1;
+    RECT r;
+    GetWindowRect(w, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 0;
+  }
+  if (cmd == L"wait-hidden" && argc >= 4) {
+    return wait_hidden(argv[2], DWORD(_wtoi(argv[3]))) ? 0 : 1;
+  }
+  if (cmd == L"post-keys" && argc >= 4) {
+    HWND w = visible_of_class(argv[2]);
+    if (!w) return 1;
+    for (int i = 3; i < argc; ++i) post_key(w, WPARAM(wcstoul(argv[i], nullptr, 0)));
+    return 0;
+  }
+  if (cmd == L"cycle-tray-menu" && argc >= 3) {
+    for (int i = _wtoi(argv[2]); i > 0; --i) {
+      if (!tray_right_click()) return 1;
+      HWND menu = wait_visible(L"#32768", 10000);
+      if (!menu) return 1;
+      post_key(menu, VK_ESCAPE);
+      if (!wait_hidden(L"#32768", 10000)) return 1;
+    }
+    return 0;
+  }
+  if (cmd == L"right-click-cat") {
+    return right_click_cat() ? 0 : 1;
+  }
+  if (cmd == L"left-click" && argc >= 4) {
+    SetCursorPos(_wtoi(argv[2]), _wtoi(argv[3]));
+    Sleep(300);  // long enough to light up what is under the pointer
+    mouse_button(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    return 0;
+  }
+  if (cmd == L"cycle-radial" && argc >= 3) {
+    for (int i = _wtoi(argv[2]); i > 0; --i) {
+      if (!right_click_cat()) return 1;
+      // Once the fan is open, light up a button from the keyboard: its label shows.
+      Sleep(200);
+      HWND radial = visible_of_class(L"TavlinRadial");
+      post_key(radial, VK_RIGHT);
+      post_key(radial, VK_ESCAPE);
+      if (!wait_hidden(L"TavlinRadial", 5000)) return 1;
+    }
+    return 0;
   }
   return 2;
 }

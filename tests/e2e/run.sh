@@ -85,6 +85,13 @@ quit_tavlin() {
 # The value of the first "key": value pair in a JSON file, as text.
 json_value() { grep -m1 -o "\"$2\": [^,]*" "$1" | sed 's/^[^:]*: //'; }
 
+# "x y w h" of the window in which Wine shows the notification area where
+# the display has none; empty while there is none.
+wine_tray_window() {
+  xwininfo -name "Wine System Tray" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4}
+    /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {if (w) print x, y, w, h}'
+}
+
 count_cats() { grep -c '"breed": ' "$1" || true; }
 
 for cases in "$(dirname "$0")"/cases*.sh; do source "$cases"; done

@@ -108,7 +108,8 @@ RadialLayout radial_layout(float scale, const RadialAnchor& cat, size_t count, s
 PixelPoint radial_item_pos(const RadialLayout& l, size_t i, double f) {
   double a = double(i) * kFanSpan / double(std::max<size_t>(l.count, 2) - 1) + kFanStart;
   double d = f * double(l.radius);
-  return {l.centre_x + int32_t(std::lround(d * std::cos(a))), l.centre_y + int32_t(std::lround(d * std::sin(a)))};
+  return {l.centre_x + int32_t(std::lround(d * std::cos(a))),
+          l.centre_y + int32_t(std::lround(d * std::sin(a)))};
 }
 
 std::optional<size_t> radial_hit_test(const RadialLayout& l, int32_t x, int32_t y) {
@@ -156,7 +157,8 @@ void draw_radial(std::span<uint32_t> pixels, const RadialLayout& l, std::span<co
         if (alpha <= 0.0) continue;
         // A border about one art pixel wide.
         double edge = std::clamp(d - (r - l.px) + 0.5, 0.0, 1.0);
-        pixels[size_t(y) * size_t(w) + size_t(x)] = premultiplied(lerp_color(fill, kBorder, float(edge)), alpha);
+        uint32_t colour = lerp_color(fill, kBorder, float(edge));
+        pixels[size_t(y) * size_t(w) + size_t(x)] = premultiplied(colour, alpha);
       }
     }
     Sprite icon = radial_icon_sprite(items[i].icon, items[i].enabled);

@@ -17,7 +17,8 @@ RadialAnchor cat_at(int32_t x, int32_t feet) { return {x, feet, feet - 30, kWork
 std::string commands(const std::vector<RadialItem>& items, size_t cat) {
   std::string out;
   for (const RadialItem& item : items) {
-    out += item.label + "[" + std::to_string(radial_command(item, cat)) + " i" + std::to_string(item.icon) + "] ";
+    out += item.label + "[" + std::to_string(radial_command(item, cat)) + " i" +
+           std::to_string(item.icon) + "] ";
   }
   return out;
 }
@@ -137,7 +138,8 @@ TEST(RadialMenu, OpeningEasesOut) {
     double elapsed, s, f;
   };
   const Case cases[] = {
-      {0.0, 0.0, 0.35}, {0.07, 0.5, 0.35 + 0.65 * 0.875}, {0.14, 1.0, 1.0}, {5.0, 1.0, 1.0}, {-1.0, 0.0, 0.35},
+      {0.0, 0.0, 0.35}, {0.07, 0.5, 0.35 + 0.65 * 0.875}, {0.14, 1.0, 1.0},
+      {5.0, 1.0, 1.0},  {-1.0, 0.0, 0.35},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elapsed);

@@ -1,0 +1,224 @@
+# End-to-end cases of the tray icon's menu and the radial menu over a cat.
+
+# The tray's right click as the notification area reports it to the host.
+open_tray_menu() {
+  probe post-message 0x8001 1 0x205 || fail "could not post the tray callback"
+  probe wait-visible '#32768' 10000 > "$dir/menu.txt" || fail "no popup menu appeared"
+}
+
+# NOTE: on a display without a window manager, Wine waits up to 2 s for
+# one to let go of a window that was active (the radial menu takes the
+# focus) each time it is hidden; Wine's unmanaged mode does without.
+without_window_manager() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
+    fail "could not set Wine's unmanaged mode"
+}
+
+# Keys are virtual-key codes: 0x26 up, 0x28 down, 0x0D enter, 0x1B escape.
+menu_keys() { probe post-keys '#32768' "$@" || fail "no popup menu to type into"; }
+
+# A keyboard choice from the tray menu runs its command; "quit" (the last
+# entry, the one Up reaches first) saves the household and ends the program.
+case_tray_menu_feeds_and_quits() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  sed -n '/"bowl_food"/p' "$dir/data/save.json" | grep -q '"bowl_food": 100' &&
+    fail "the bowl is full before feeding"
+  open_tray_menu
+  menu_keys 0x28 0x0D
+  probe wait-hidden '#32768' 5000 || fail "the menu stayed open"
+  for _ in $(seq 50); do grep -q '"bowl_food": 100' "$dir/data/save.json" && break; sleep 0.2; done
+  grep -q '"bowl_food": 100' "$dir/data/save.json" || fail "choosing the first entry did not feed the cats"
+  grep -q 'tray menu closed with 10,' "$dir/trace.txt" || fail "the menu did not return the feed command"
+  local saved
+  saved=$(json_value "$dir/data/save.json" saved_unix)
+  sleep 1.5
+  open_tray_menu
+  menu_keys 0x26 0x0D
+  wait_exit "$tavlin_pid" 60
+  [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+  grep -q 'tray menu closed with 99,' "$dir/trace.txt" || fail "the menu did not return the quit command"
+  [ "$(json_value "$dir/data/save.json" saved_unix)" != "$saved" ] || fail "the household was not saved at the end"
+  [ "$(count_cats "$dir/data/save.json")" -eq 1 ] || fail "the household changed"
+}
+
+# The way the start script tells on its virtual display (no window manager,
+# no notification area): a real right click on the icon in Wine's own tray
+# window, then Up and Enter on the keyboard choose "Quit".
+case_tray_icon_quits_as_the_start_script_says() {
+  without_window_manager
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  local tray x y w h
+  for _ in $(seq 50); do
+    tray=$(wine_tray_window)
+    [ -n "$tray" ] && break
+    sleep 0.1
+  done
+  [ -n "$tray" ] || fail "Wine shows no tray window"
+  read -r x y w h <<< "$tray"
+  # The program's icon is the first in the window: the middle of its first square.
+  [ "$((x + h / 2)) $((y + h / 2))" = "13 32" ] || fail "scripts/start.sh points at 13,32, the icon is at $tray"
+  xdotool mousemove 13 32 sleep 0.3 mousedown 3 sleep 0.1 mouseup 3 sleep 0.5 key Up Return
+  wait_exit "$tavlin_pid" 60
+  [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+  grep -q 'tray menu closed with 99,' "$dir/trace.txt" || fail "the menu did not return the quit command"
+}
+
+# The menu is built anew in the language in use at each showing; Escape
+# dismisses it without a command.
+case_tray_menu_speaks_the_language() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  open_tray_menu
+  local english
+  english=$(cat "$dir/menu.txt")
+  menu_keys 0x1B
+  probe wait-hidden '#32768' 5000 || fail "Escape did not close the menu"
+  grep -q 'tray menu: Fill the food bowls Fill the water bowl .* Quit$' "$dir/trace.txt" ||
+    fail "the menu is not in English"
+  grep -q 'tray menu closed with 0,' "$dir/trace.txt" || fail "the dismissed menu returned a command"
+  # German, as the options window's language list sends it.
+  probe post-command 33 || fail "could not choose German"
+  sleep 0.5
+  open_tray_menu
+  menu_keys 0x1B
+  probe wait-hidden '#32768' 5000 || fail "Escape did not close the menu"
+  grep -q 'tray menu: Futternäpfe füllen Wassernapf füllen .* Beenden$' "$dir/trace.txt" ||
+    fail "the menu did not change to German"
+  [ "$(cat "$dir/menu.txt")" != "$english" ] || fail "the German menu is drawn the size of the English one"
+  [ "$(json_value "$dir/data/save.json" lang)" = '"de"' ] || fail "German was not saved"
+  quit_tavlin
+}
+
+# The live drawing objects traced after each closing of a menu, one a line,
+# stay level. The rest of the program may make a picture or two of its own
+# meanwhile (a sleeping cat's letters); an object left behind by each
+# opening would add hundreds.
+no_growth() {
+  local lo hi
+  read -r lo hi < <(printf '%s\n' "$1" |
+    awk 'NR == 1 { lo = hi = $1 } { if ($1 < lo) lo = $1; if ($1 > hi) hi = $1 } END { print lo, hi }')
+  [ $((hi - lo)) -le 8 ] || fail "drawing objects grew from $lo to $hi"
+}
+
+# Opening and closing the menus a few hundred times leaves no drawing object behind.
+case_tray_menu_leaves_no_drawing_objects() {
+  start_tavlin
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe cycle-tray-menu 300 || fail "the menu did not open and close 300 times"
+  local counts
+  counts=$(grep -o 'tray menu closed with 0, [0-9]* drawing objects live' "$dir/trace.txt" | awk '{print $6}')
+  [ "$(printf '%s\n' "$counts" | grep -c .)" -eq 300 ] || fail "not every closing was traced"
+  no_growth "$counts"
+  quit_tavlin
+}
+
+# Waits until the first cat stands on the bottom of the screen (a new cat falls in from the top).
+wait_cat_on_floor() {
+  for _ in $(seq 100); do
+    probe windows | tr -d '\r' | awk '$1 == "TavlinCat" { found = 1; if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }
+      END { exit !found }' && return 0
+    sleep 0.1
+  done
+  fail "the cat did not reach the floor: $(probe windows)"
+}
+
+# The trace's screen centre of button N (from 1) of the radial menu last opened.
+radial_button() { grep -o "$1 over .*, buttons at .*" "$dir/trace.txt" | tail -1 | sed 's/.*buttons at //' | cut -d' ' -f"$2"; }
+
+# A right click on a cat opens its radial menu over it; the treat button
+# gives the cat a treat, which it shows with a heart.
+case_radial_menu_gives_a_treat() {
+  without_window_manager
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  grep -q '"treats": \[\]' "$dir/data/save.json" || fail "a new cat has had treats"
+  wait_cat_on_floor
+  probe right-click-cat || fail "no radial menu opened over the cat"
+  local menu cat
+  menu=$(probe windows | grep TavlinRadial | tr -d '\r')
+  cat=$(probe windows | grep TavlinCat | tr -d '\r')
+  # The fan stands over the cat: the window spans the cat's middle.
+  awk -v m="$menu" -v c="$cat" 'BEGIN { split(m, a, " "); split(c, b, " "); mid = b[2] + b[4] / 2;
+    exit !(a[2] <= mid && mid <= a[2] + a[4] && a[3] < b[3]) }' || fail "the menu $menu is not over the cat $cat"
+  # NOTE: a cat window raised by the scene can stand above the open menu
+  # under Wine; a cat walking under the lower button then takes the click,
+  # so the choice is tried again.
+  local treat
+  for _ in 1 2 3; do
+    treat=$(radial_button "radial menu" 1)
+    [ -n "$treat" ] || fail "no buttons traced"
+    probe left-click "${treat%,*}" "${treat#*,}"
+    for _ in $(seq 30); do grep -q 'radial menu sends 1000 for' "$dir/trace.txt" && break; sleep 0.1; done
+    grep -q 'radial menu sends 1000 for' "$dir/trace.txt" && break
+    probe wait-visible TavlinRadial 0 >/dev/null || { wait_cat_on_floor; probe right-click-cat || true; }
+  done
+  grep -q 'radial menu sends 1000 for' "$dir/trace.txt" || fail "the treat button did not send the treat"
+  probe wait-hidden TavlinRadial 5000 || fail "the menu stayed open after a choice"
+  for _ in $(seq 50); do grep -q '"treats": \[$' "$dir/data/save.json" && break; sleep 0.1; done
+  grep -q '"treats": \[$' "$dir/data/save.json" || fail "the cat got no treat"
+  # The heart (#E8506A) in its bubble, 15 x 14 at the tiny cats' scale, over the cat for 2.5 s.
+  local icon="" ix iy iw ih
+  for _ in $(seq 20); do
+    icon=$(probe windows | tr -d '\r' | awk '$1 == "TavlinOverlay" && $4 == 15 && $5 == 14 { print $2, $3, $4, $5 }')
+    [ -n "$icon" ] && break
+    sleep 0.1
+  done
+  [ -n "$icon" ] || fail "no icon over the cat after the treat: $(probe windows)"
+  read -r ix iy iw ih <<< "$icon"
+  import -window root "$dir/heart.png"
+  # The cat may walk on while the picture is taken.
+  region_has_colour "$dir/heart.png" $((ix > 40 ? ix - 40 : 0)) "$iy" $((iw + 80)) "$ih" E8506A ||
+    fail "the icon at $icon is not a heart"
+  quit_tavlin
+}
+
+# The play button switches to the play ring in place; its back button
+# returns; a click between the buttons closes the menu without a command.
+case_radial_menu_switches_rings() {
+  without_window_manager
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  wait_cat_on_floor
+  probe right-click-cat || fail "no radial menu opened over the cat"
+  local play back
+  play=$(radial_button "radial menu" 2)
+  probe left-click "${play%,*}" "${play#*,}"
+  for _ in $(seq 30); do grep -q 'radial play ring over' "$dir/trace.txt" && break; sleep 0.1; done
+  grep -q 'radial play ring over' "$dir/trace.txt" || fail "the play button did not open the play ring"
+  probe wait-visible TavlinRadial 1000 >/dev/null || fail "the menu closed on switching rings"
+  [ "$(radial_button "radial play ring" 6 | grep -c ,)" -eq 1 ] || fail "the play ring has no sixth button"
+  back=$(radial_button "radial play ring" 6)
+  probe left-click "${back%,*}" "${back#*,}"
+  for _ in $(seq 30); do [ "$(grep -c 'radial menu over' "$dir/trace.txt")" -ge 2 ] && break; sleep 0.1; done
+  [ "$(grep -c 'radial menu over' "$dir/trace.txt")" -ge 2 ] || fail "back did not return to the main ring"
+  # Between the two top buttons, above the cat.
+  local second third
+  second=$(radial_button "radial menu" 2)
+  third=$(radial_button "radial menu" 3)
+  probe left-click $(( (${second%,*} + ${third%,*}) / 2 )) "${second#*,}"
+  probe wait-hidden TavlinRadial 5000 || fail "a click between the buttons left the menu open"
+  grep -q 'radial menu sends' "$dir/trace.txt" && fail "a command was sent"
+  quit_tavlin
+}
+
+# Opening and closing the radial menu a few hundred times leaves no drawing object behind.
+case_radial_menu_leaves_no_drawing_objects() {
+  without_window_manager
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe cycle-radial 200 || fail "the radial menu did not open and close 200 times"
+  local counts
+  counts=$(grep -o 'radial menu closed, [0-9]* drawing objects live' "$dir/trace.txt" | awk '{print $4}')
+  [ "$(printf '%s\n' "$counts" | grep -c .)" -ge 200 ] || fail "not every closing was traced"
+  no_growth "$counts"
+  quit_tavlin
+}
