@@ -146,11 +146,11 @@ void tick(App& app) {
   keep_bubble_carried(app, now);
   if (auto due = step_breaks(app.breaks, app.household.settings.breaks, dt, idle,
                              env_set("TAVLIN_FAST_BREAKS"), pending_kind(app.bubble))) {
-    choose_messenger(app, BubbleSpec{BubbleKind::Break, *due, 0}, now);
+    choose_messenger(app, BubbleSubject{BubbleKind::Break, *due, 0}, now);
   }
   ReminderCheck reminders = check_reminders(app.household.notices, unix_now(),
                                             pending_kind(app.bubble) == PendingBubble::Reminder);
-  if (reminders.due) choose_messenger(app, BubbleSpec{BubbleKind::Reminder, {}, *reminders.due}, now);
+  if (reminders.due) choose_messenger(app, BubbleSubject{BubbleKind::Reminder, {}, *reminders.due}, now);
 
   poll_update(app, now);
 

@@ -45,15 +45,16 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 
 }  // namespace
 
-void choose_messenger(App& app, const BubbleSpec& spec, double now) {
+void choose_messenger(App& app, const BubbleSubject& subject, double now) {
   auto winner = pick_messenger(messenger_candidates(app));
   if (!winner) return;
   if (app.bubble && app.bubble->carrier != *winner) {
     if (CatView* old = view_of(app, app.bubble->carrier)) old->mind.slots.forced.reset();
   }
-  app.bubble = carried_bubble(spec, *winner, now);
+  app.bubble = carried_bubble(subject, *winner, now);
   if (CatView* view = view_of(app, *winner)) end_action(*view, now);
-  trace(now, "bubble " + std::to_string(int(spec.kind)) + " carried by " + cat_of(app, *winner)->name);
+  trace(now,
+        "bubble " + std::to_string(int(subject.kind)) + " carried by " + cat_of(app, *winner)->name);
 }
 
 void answer_bubble(App& app, bool later, bool react) {
@@ -62,12 +63,12 @@ void answer_bubble(App& app, bool later, bool react) {
   app.bubble.reset();
   app.bubble_hover = false;
   double now = secs_since_start();
-  switch (bubble.spec.kind) {
+  switch (bubble.subject.kind) {
     case BubbleKind::Break:
-      answer_break(app.breaks, app.household.settings.breaks, bubble.spec.break_kind, later);
+      answer_break(app.breaks, app.household.settings.breaks, bubble.subject.break_kind, later);
       break;
     case BubbleKind::Reminder:
-      answer_reminder(app.household.notices, bubble.spec.notice_id, later,
+      answer_reminder(app.household.notices, bubble.subject.notice_id, later,
                       trunc_to<int64_t>(unix_now()), utc_offset_secs());
       save_now(app);
       refresh_reminder_list(app);
@@ -81,7 +82,7 @@ void answer_bubble(App& app, bool later, bool react) {
       break;
   }
   std::string line = std::string("bubble answered ") + (later ? "later" : "done");
-  if (bubble.spec.kind == BubbleKind::Break) {
+  if (bubble.subject.kind == BubbleKind::Break) {
     line += " breaks " + std::to_string(int(app.breaks.eyes)) + " " +
             std::to_string(int(app.breaks.stretch));
   }
@@ -129,8 +130,8 @@ void touch_carrier(App& app, uint64_t cat_id) {
 }
 
 void notice_removed(App& app, uint64_t notice_id) {
-  if (app.bubble && app.bubble->spec.kind == BubbleKind::Reminder &&
-      app.bubble->spec.notice_id == notice_id) {
+  if (app.bubble && app.bubble->subject.kind == BubbleKind::Reminder &&
+      app.bubble->subject.notice_id == notice_id) {
     answer_bubble(app, true, false);
   }
 }
@@ -140,10 +141,10 @@ std::optional<BubbleTexts> bubble_texts(const App& app) {
   if (!i || app.views[*i].pet.action.kind == ActionKind::Litter) return std::nullopt;
   BubbleTexts t;
   t.carrier = *i;
-  const BubbleSpec& spec = app.bubble->spec;
-  switch (spec.kind) {
+  const BubbleSubject& subject = app.bubble->subject;
+  switch (subject.kind) {
     case BubbleKind::Break: {
-      bool eyes = spec.break_kind == BreakKind::Eyes;
+      bool eyes = subject.break_kind == BreakKind::Eyes;
       t.title = tr(app.language, eyes ? "break.eyes" : "break.stretch");
       t.tip = tr(app.language, eyes ? "break.eyes_tip" : "break.stretch_tip");
       t.hint = tr(app.language, "note.hint");
@@ -151,7 +152,7 @@ std::optional<BubbleTexts> bubble_texts(const App& app) {
     }
     case BubbleKind::Reminder:
       for (const Notice& n : app.household.notices) {
-        if (n.id == spec.notice_id) {
+        if (n.id == subject.notice_id) {
           t.title = n.text;
           break;
         }

@@ -17,7 +17,7 @@ struct App;
 
 // Picks the messenger and makes it set out with the bubble; nothing when no
 // cat is visible. A bubble already pending is replaced.
-void choose_messenger(App& app, const BubbleSpec& spec, double now);
+void choose_messenger(App& app, const BubbleSubject& subject, double now);
 
 // Answers the pending bubble: done or later; react shows the carrier's
 // heart and trill or its music notes.

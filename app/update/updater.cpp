@@ -207,7 +207,7 @@ void poll_update(App& app, double now) {
   if (r.message) app.pending_message = *r.message;
   if (r.next_check) app.next_update_check = *r.next_check;
   if (r.offer) app.update_offer = std::move(r.offer);
-  if (r.carry_offer) choose_messenger(app, BubbleSpec{BubbleKind::Update}, now);
+  if (r.carry_offer) choose_messenger(app, BubbleSubject{BubbleKind::Update}, now);
   if (r.swap_in) return swap_and_restart(app, *r.swap_in);
   // Accepted while the check still ran: the download starts now.
   if (app.download_wanted && app.update_offer) start_download(app);

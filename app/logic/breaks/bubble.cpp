@@ -9,9 +9,9 @@ namespace tavlin {
 
 PendingBubble pending_kind(const std::optional<Bubble>& bubble) {
   if (!bubble) return PendingBubble::None;
-  switch (bubble->spec.kind) {
+  switch (bubble->subject.kind) {
     case BubbleKind::Break:
-      return bubble->spec.break_kind == BreakKind::Eyes ? PendingBubble::EyesBreak
+      return bubble->subject.break_kind == BreakKind::Eyes ? PendingBubble::EyesBreak
                                                         : PendingBubble::StretchBreak;
     case BubbleKind::Reminder: return PendingBubble::Reminder;
     case BubbleKind::Update: return PendingBubble::Update;
@@ -33,13 +33,13 @@ std::optional<uint64_t> pick_messenger(std::span<const MessengerCandidate> cats)
   return best_of(false);
 }
 
-Bubble carried_bubble(const BubbleSpec& spec, uint64_t carrier, double now) {
-  return Bubble{spec, carrier, now, now, WalkStage::Walking};
+Bubble carried_bubble(const BubbleSubject& subject, uint64_t carrier, double now) {
+  return Bubble{subject, carrier, now, now, WalkStage::Walking};
 }
 
 std::optional<Bubble> hand_over(const Bubble& bubble, std::optional<uint64_t> messenger, double now) {
   if (!messenger) return std::nullopt;
-  return carried_bubble(bubble.spec, *messenger, now);
+  return carried_bubble(bubble.subject, *messenger, now);
 }
 
 namespace {
@@ -76,8 +76,8 @@ WalkStep step_carrier_walk(Bubble& bubble, const CarrierBody& body, float cursor
       if (d < kArriveReach * scale) {
         bubble.stage = WalkStage::Arrived;
         bubble.arrived_at = now;
-        if (bubble.spec.kind != BubbleKind::Break) return start_begging(bubble, now);
-        if (bubble.spec.break_kind == BreakKind::Eyes) {
+        if (bubble.subject.kind != BubbleKind::Break) return start_begging(bubble, now);
+        if (bubble.subject.break_kind == BreakKind::Eyes) {
           return WalkStep{Plan::timed(PlanKind::Groom, kEyesGroomSecs, "messenger_eyes"), false};
         }
         return WalkStep{Plan::of(PlanKind::Stretch, "messenger_stretch"), false};

@@ -25,14 +25,14 @@ enum class BubbleKind : uint8_t { Break = 0, Reminder = 1, Update = 2 };
 enum class WalkStage : uint8_t { Walking = 0, Arrived = 1, Begging = 2 };
 
 // What the bubble says.
-struct BubbleSpec {
+struct BubbleSubject {
   BubbleKind kind = BubbleKind::Break;
   BreakKind break_kind = BreakKind::Eyes;  // Break only
   uint64_t notice_id = 0;                  // Reminder only
 };
 
 struct Bubble {
-  BubbleSpec spec;
+  BubbleSubject subject;
   uint64_t carrier = 0;     // cat id of the messenger
   double arrived_at = 0.0;  // seconds since start: came within reach of the pointer
   double next_meow = 0.0;   // seconds since start: the begging carrier meows next
@@ -57,7 +57,7 @@ struct MessengerCandidate {
 std::optional<uint64_t> pick_messenger(std::span<const MessengerCandidate> cats);
 
 // A new bubble: the carrier sets out at once, without a meow yet.
-Bubble carried_bubble(const BubbleSpec& spec, uint64_t carrier, double now);
+Bubble carried_bubble(const BubbleSubject& subject, uint64_t carrier, double now);
 
 // The bubble after its carrier has gone: handed to the new messenger, or,
 // when no cat can carry it, dropped unanswered (a reminder stays due, a

@@ -9,11 +9,11 @@ TEST(Bubble, PendingKind) {
   EXPECT_EQ(pending_kind(std::nullopt), PendingBubble::None);
   Bubble b;
   EXPECT_EQ(pending_kind(b), PendingBubble::EyesBreak);
-  b.spec.break_kind = BreakKind::Stretch;
+  b.subject.break_kind = BreakKind::Stretch;
   EXPECT_EQ(pending_kind(b), PendingBubble::StretchBreak);
-  b.spec.kind = BubbleKind::Reminder;
+  b.subject.kind = BubbleKind::Reminder;
   EXPECT_EQ(pending_kind(b), PendingBubble::Reminder);
-  b.spec.kind = BubbleKind::Update;
+  b.subject.kind = BubbleKind::Update;
   EXPECT_EQ(pending_kind(b), PendingBubble::Update);
 }
 
@@ -51,7 +51,7 @@ struct Walk : ::testing::Test {
 };
 
 TEST_F(Walk, StretchBreakWalksStretchesThenBegs) {
-  bubble.spec = {BubbleKind::Break, BreakKind::Stretch, 0};
+  bubble.subject = {BubbleKind::Break, BreakKind::Stretch, 0};
   body.x = 0.0f;
   WalkStep s = step(500.0f);
   ASSERT_TRUE(s.forced);
@@ -92,7 +92,7 @@ TEST_F(Walk, StretchBreakWalksStretchesThenBegs) {
 }
 
 TEST_F(Walk, EyesBreakGroomsAndWaitsHalfASecond) {
-  bubble.spec = {BubbleKind::Break, BreakKind::Eyes, 0};
+  bubble.subject = {BubbleKind::Break, BreakKind::Eyes, 0};
   body.x = 10.0f;
   WalkStep s = step(20.0f);
   ASSERT_TRUE(s.forced);
@@ -106,7 +106,7 @@ TEST_F(Walk, EyesBreakGroomsAndWaitsHalfASecond) {
 }
 
 TEST_F(Walk, ReminderBegsAsSoonAsItArrives) {
-  bubble.spec = {BubbleKind::Reminder, BreakKind::Eyes, 7};
+  bubble.subject = {BubbleKind::Reminder, BreakKind::Eyes, 7};
   body.x = 99.0f;  // within 50 x 2 of the pointer
   WalkStep s = step(0.0f);
   ASSERT_TRUE(s.forced);
@@ -116,7 +116,7 @@ TEST_F(Walk, ReminderBegsAsSoonAsItArrives) {
 }
 
 TEST_F(Walk, BeggingCarrierFollowsAMovedPointer) {
-  bubble.spec = {BubbleKind::Update, BreakKind::Eyes, 0};
+  bubble.subject = {BubbleKind::Update, BreakKind::Eyes, 0};
   bubble.stage = WalkStage::Begging;
   act(ActionKind::Beg);
   body.x = 0.0f;
@@ -128,7 +128,7 @@ TEST_F(Walk, BeggingCarrierFollowsAMovedPointer) {
 }
 
 TEST_F(Walk, BegsAgainWhenTheBegEnded) {
-  bubble.spec = {BubbleKind::Reminder, BreakKind::Eyes, 1};
+  bubble.subject = {BubbleKind::Reminder, BreakKind::Eyes, 1};
   bubble.stage = WalkStage::Begging;
   act(ActionKind::Idle);
   WalkStep s = step(0.0f);
@@ -172,7 +172,7 @@ TEST(Bubble, CarrierGone) {
   auto handed = hand_over(b, 2, 30.0);
   ASSERT_TRUE(handed);
   EXPECT_EQ(handed->carrier, 2u);
-  EXPECT_EQ(handed->spec.notice_id, 4u);
+  EXPECT_EQ(handed->subject.notice_id, 4u);
   EXPECT_EQ(handed->stage, WalkStage::Walking);
   EXPECT_EQ(handed->arrived_at, 30.0);
   EXPECT_EQ(handed->next_meow, 30.0);
@@ -187,7 +187,7 @@ TEST(Bubble, CarrierGone) {
   BreakCounters counters{119, 0};
   Breaks breaks;
   breaks.eyes = {true, 2};
-  b.spec = {BubbleKind::Break, BreakKind::Stretch, 0};
+  b.subject = {BubbleKind::Break, BreakKind::Stretch, 0};
   EXPECT_EQ(step_breaks(counters, breaks, 1.0, 0.0, false, pending_kind(hand_over(b, std::nullopt, 1.0))),
             BreakKind::Eyes);
 }
