@@ -1,7 +1,7 @@
 #pragma once
-// Entry points between the parts of the program that are still being built.
-// Each is a no-op in app/seams.cpp until its part lands; the part then moves
-// the declaration into its own header and its definition out of seams.cpp.
+// One include for the entry points the parts of the program offer each
+// other: the tick, the host window and the dispatcher reach every part
+// through it. Each entry point is declared in its own part's header.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +26,5 @@
 #include "core/nav/world.h"
 
 namespace tavlin {
-
-struct App;
-
-// ---- the tray, the radial menu and the panels
-// refresh_tray, add_tray_icon_again: app/panels/tray.h; open_radial_menu,
-// hide_radial_menu: app/panels/radial.h.
 
 }  // namespace tavlin
