@@ -24,7 +24,3 @@
 #include "app/toys/toys.h"
 #include "app/update/updater.h"
 #include "core/nav/world.h"
-
-namespace tavlin {
-
-}  // namespace tavlin
