@@ -109,8 +109,11 @@ accept_offer() {  # version
   local before; before=$(trace_count "bubble 2 carried")
   probe post-command 80 || fail "could not ask for a check"
   wait_trace "bubble 2 carried" 30 $((before + 1)) || true
+  # The carrier walks to the pointer with the bubble over its head: the
+  # bubble is clicked once it stands still.
   local note=""
   wait_note 60 || fail "the update bubble never showed"
+  poll 30 note_still || fail "the update bubble never stood still: $note"
   local x y w h
   read -r x y w h <<<"$note"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1

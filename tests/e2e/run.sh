@@ -90,7 +90,7 @@ wait_until() {
 
 # Lines of the trace file that contain $1.
 trace_count() { grep -c -- "$1" "$dir/trace.txt" 2>/dev/null || true; }
-has_trace() { [ "$(trace_count "$1")" -ge "${2:-1}" ]; }
+has_trace() { local n; n=$(trace_count "$1"); [ "${n:-0}" -ge "${2:-1}" ]; }
 
 # Waits up to $2 seconds for ${3:-1} lines of the trace that contain $1.
 wait_trace() { poll "$2" has_trace "$1" "${3:-1}"; }
@@ -173,6 +173,9 @@ note_gone() { ! note_shown; }
 
 # Waits up to $1 seconds for the bubble; its place is in $note.
 wait_note() { poll "$1" note_shown; }
+
+# True when the bubble shows at the same place 0.3 s apart; its place is in $note.
+note_still() { local was; note_shown || return 1; was=$note; sleep 0.3; note_shown && [ "$note" = "$was" ]; }
 
 # Waits up to $1 seconds for the bubble to go.
 wait_no_note() { poll "$1" note_gone; }
