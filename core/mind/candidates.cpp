@@ -49,17 +49,6 @@ size_t count_care_alerts(const std::vector<Need>& needs) {
   }));
 }
 
-Plan path_plan(const PathStep& step, bool run, bool leave) {
-  switch (step.kind) {
-    case StepKind::Jump:
-      return Plan::jump_to(step.x, step.y, {});
-    case StepKind::Climb:
-      return Plan::climb(step.wall, step.target, {});
-    default:
-      return Plan::walk_to(step.x, run, leave, {});
-  }
-}
-
 }  // namespace
 
 std::vector<Candidate> list_candidates(MindState& mind, Router& router, Rng& rng) {
@@ -274,10 +263,9 @@ std::vector<Candidate> list_candidates(MindState& mind, Router& router, Rng& rng
       }
       if (target) {
         const bool to_floor = target->kind == SupportKind::Floor;
-        const PathStep step = router.to(toy.x, *target);
         const float w = 10.0f * (0.3f + e);
-        if (step.kind != StepKind::None) {
-          push("to_toy", w, path_plan(step, true, to_floor));
+        if (std::optional<Plan> way = step_plan(router.to(toy.x, *target), {}, true, to_floor)) {
+          push("to_toy", w, *way);
         } else if (to_floor) {
           push("to_toy", w, route_to_x(router, toy.x, true));
         }
@@ -376,9 +364,8 @@ std::vector<Candidate> list_candidates(MindState& mind, Router& router, Rng& rng
       push("follow", 4.0f * mind.devotion,
            Plan::walk_to(to, std::fabs(to - x) > 900.0f * s, false, {}));
     } else if (n.energy > 15.0f && !same) {
-      const PathStep step = router.to(f.x, f.support);
-      if (step.kind != StepKind::None) {
-        push("follow", 4.0f * mind.devotion, path_plan(step, false, false));
+      if (std::optional<Plan> way = step_plan(router.to(f.x, f.support), {}, false, false)) {
+        push("follow", 4.0f * mind.devotion, *way);
       }
     }
     if (same && d < 70.0f * s && f.resting) {
