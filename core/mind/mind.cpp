@@ -92,7 +92,7 @@ Plan route_to_x(Router& router, float x, bool run) {
   const World& world = router.context.world;
   const float s = router.context.scale;
   const float hw = router.context.half_width;
-  if (std::fabs(x - body.x) > 900.0f * s) run = true;
+  if (std::fabs(x - body.x) > kRunDistance * s) run = true;
   if (body.support.kind == SupportKind::Floor) {
     // A walk to a point on another floor span ends at once at a step up to
     // it, so that way starts with the path's first step. A step down is

@@ -129,6 +129,8 @@ bool near_on_floor(const BodyView& body, float x, float scale);
 // unless leave is set.
 float walk_end(const BodyView& body, const StepContext& context, float x, bool leave);
 
+// A walk farther than this, times the scale, is run.
+inline constexpr float kRunDistance = 900.0f;
 // How high and how far a cat jumps, times the scale.
 inline constexpr float kJumpHeight = 140.0f;
 inline constexpr float kJumpGap = 120.0f;
