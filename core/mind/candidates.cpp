@@ -6,6 +6,15 @@
 // sleep length is drawn once, before the first line; a line with several
 // draws takes them in the order its plan lists its values (travel: the place,
 // then running; go_climb: the wall, then climb or scratch).
+//
+//   tuning          the thresholds, distances and toy zones of the lines
+//   Moment          what every line reads, and the list it adds to
+//   needs           add_food, add_water, add_litter, add_sleep
+//   resting         add_rest
+//   moving about    add_moving, add_wall
+//   toy or pointer  add_play, add_toy_way, add_dangling_toy
+//   other cats      add_buddy, add_best_friend
+//   the rest        add_search; list_candidates in the fixed order
 
 #include <algorithm>
 #include <cmath>
