@@ -18,6 +18,7 @@
 #endif
 
 #include "core/base/convert.h"
+#include "core/store/mend.h"
 #include "core/text/text.h"
 
 namespace tavlin {
@@ -210,6 +211,7 @@ Loaded load_household(const fs::path& folder, const LocalStamp& local, const Dis
     out.message = LoadMessage{"save.unreadable", first.where};
   }
   adopt_loaded(out.household);
+  out.mended = mend_household(out.household);
   return out;
 }
 
