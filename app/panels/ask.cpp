@@ -1,17 +1,26 @@
 // The question dialog: a cat's name, or one of the user's reminders.
 
 #include "app/app.h"
-// after the Windows headers that app.h brings
-#include <commctrl.h>
-
 #include "app/breaks/breaks.h"
 #include "app/host/events.h"
 #include "app/logic/cats.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/panels/layout.h"
+#include "app/logic/panels/options.h"
 #include "app/panels/options.h"
 #include "app/panels/panel.h"
+#include "app/panels/status.h"
+#include "app/panels/tray.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/win32.h"
+#include "core/calendar/calendar.h"
+#include "core/record/cat.h"
+#include "core/record/notice.h"
+#include "core/record/settings.h"
 #include "core/text/text.h"
+// after the Windows headers that app.h brings
+#include <commctrl.h>
+
 
 namespace tavlin {
 

@@ -4,9 +4,20 @@
 
 #include "app/app.h"
 #include "app/host/events.h"
+#include "app/kitty.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/kinds.h"
+#include "app/logic/panels/house.h"
+#include "app/logic/panels/layout.h"
+#include "app/logic/pointer/placing.h"
+#include "app/panels/gdi.h"
 #include "app/panels/panel.h"
+#include "app/panels/radial.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/pointer/pointer.h"
+#include "app/win32.h"
+#include "core/nav/world.h"
+#include "core/pet/pet.h"
 
 namespace tavlin {
 

@@ -3,16 +3,26 @@
 #include "app/panels/options.h"
 
 #include "app/app.h"
+#include "app/breaks/breaks.h"
+#include "app/build_settings.h"
+#include "app/host/events.h"
+#include "app/logic/commands.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/panels/layout.h"
+#include "app/logic/panels/options.h"
+#include "app/panels/panel.h"
+#include "app/panels/status.h"
+#include "app/platform.h"
+#include "app/sound/sound.h"
+#include "app/update/updater.h"
+#include "app/win32.h"
+#include "core/record/cat.h"
+#include "core/record/notice.h"
+#include "core/record/settings.h"
+#include "core/text/text.h"
 // after the Windows headers that app.h brings
 #include <commctrl.h>
 
-#include "app/host/events.h"
-#include "app/logic/commands.h"
-#include "app/build_settings.h"
-#include "app/panels/panel.h"
-#include "app/platform.h"
-#include "app/seams.h"
-#include "core/text/text.h"
 
 namespace tavlin {
 

@@ -8,11 +8,19 @@
 
 #include "app/app.h"
 #include "app/host/events.h"
+#include "app/kitty.h"
 #include "app/logic/commands.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/panels/layout.h"
+#include "app/logic/panels/status_card.h"
+#include "app/panels/gdi.h"
 #include "app/panels/panel.h"
+#include "app/panels/radial.h"
 #include "app/platform.h"
-#include "app/seams.h"
 #include "app/surface.h"
+#include "app/win32.h"
+#include "core/record/cat.h"
+#include "core/record/settings.h"
 #include "core/text/text.h"
 
 namespace tavlin {
