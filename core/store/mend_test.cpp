@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/codec.h"
+#include "core/nav/world.h"
 
 namespace tavlin {
 namespace {

@@ -48,10 +48,11 @@ h["hammocks"] = [[400.0 + i % 900, 500.0] for i in range(10000)]'
   start_tavlin
   wait_host
   wait_until 20 "the cat never showed" cats_shown 1
-  wait_until 10 "no trace of the messes dropped" has_trace "100000 messes saved, the first 8 kept"
-  has_trace "10000 hammocks saved, the first 3 kept" || fail "no trace of the hammocks dropped"
+  # The program answers: it quits, and saves, within a few seconds.
   probe post-command 99 || fail "could not post the quit command"
   wait_exit "$tavlin_pid" 20
+  has_trace "100000 messes saved, the first 8 kept" || fail "no trace of the messes dropped"
+  has_trace "10000 hammocks saved, the first 3 kept" || fail "no trace of the hammocks dropped"
   [ "$(saved_value 'len(h["messes"])')" -eq 8 ] || fail "save.json does not hold 8 messes"
   [ "$(saved_value 'len(h["hammocks"])')" -eq 3 ] || fail "save.json does not hold 3 hammocks"
 }
@@ -65,7 +66,6 @@ case_save_two_cats_with_one_id_keep_both() {
   start_tavlin
   wait_host
   wait_until 20 "the cats never showed" cats_shown 2
-  wait_until 10 "no trace of the id given anew" has_trace "had the id $id of an earlier cat"
   [ "$(saved_value 'h["cats"][0]["id"]')" = "$id" ] || fail "the first cat lost its id"
   local second
   second=$(saved_value 'h["cats"][1]["id"]')
@@ -83,6 +83,7 @@ case_save_two_cats_with_one_id_keep_both() {
   [ "$(saved_value 'h["cats"][1]["name"]')" = "Segona" ] || fail "the second cat was not renamed"
   [ "$(saved_value 'h["cats"][0]["name"]')" != "Segona" ] || fail "the first cat was renamed too"
   [ "$(saved_value 'h["cats"][1]["id"]')" = "$second" ] || fail "the new id did not last"
+  has_trace "had the id $id of an earlier cat" || fail "no trace of the id given anew"
 }
 
 # 1e308 in a float field refused the whole file (the older backup loaded
@@ -103,7 +104,6 @@ h["water"] = 3e38'
   start_tavlin
   wait_host
   wait_until 20 "the cat never showed" cats_shown 1
-  wait_until 10 "no trace of the birth read anew" has_trace "read as born at $saved"
   # A death would be announced at once; give it the time a start takes.
   sleep 3
   no_dialog || fail "a message appeared: $(probe dialogs | tr -d '\r')"
@@ -116,6 +116,7 @@ h["water"] = 3e38'
   saved_value 'h["water"] <= 100 and h["cats"][0]["memory"]["friends"][0][1] <= 1' |
     grep -q True || fail "the water or the friendship was not clamped"
   [ "$(count_cats "$dir/data/save.json")" -eq 1 ] || fail "a cat died and went to the memorial"
+  has_trace "read as born at $saved" || fail "no trace of the birth read anew"
 }
 
 # A read-only data folder: the saves failed without a word and every change
@@ -186,4 +187,8 @@ type wait_until >/dev/null 2>&1 || wait_until() {
   shift 2
   poll "$limit" "$@" || fail "$what (waited ${limit} s)"
 }
-type has_trace >/dev/null 2>&1 || has_trace() { [ "$(grep -c -- "$1" "$dir/trace.txt" 2>/dev/null || true)" -ge "${2:-1}" ]; }
+type has_trace >/dev/null 2>&1 || has_trace() {
+  local n
+  n=$(grep -c -- "$1" "$dir/trace.txt" 2>/dev/null || true)
+  [ "${n:-0}" -ge "${2:-1}" ]
+}
