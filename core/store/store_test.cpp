@@ -373,6 +373,23 @@ TEST_F(StoreTest, LoadingTakesInTheLegacyCatAndGivesIds) {
   EXPECT_FALSE(loaded.household.cat.has_value());
 }
 
+// Loading once kept two cats with one id, and made a window per saved mess.
+TEST_F(StoreTest, LoadingMendsWhatItReadAndSaysSo) {
+  Cat cat;
+  cat.name = "A";
+  cat.breed = "tabby";
+  cat.id = 9;
+  std::string text = R"({"version": 1, "saved_unix": 0, "cats": [)" + json::write_text(cat) + "," +
+                     json::write_text(cat) + R"(], "messes": [)";
+  for (int i = 0; i < 20; ++i) text += std::string(i ? "," : "") + R"({"x": 1, "puddle": false})";
+  put({{"save.json", text + "]}"}});
+  Loaded loaded = load_household(dir_, kLoadTime);
+  ASSERT_EQ(loaded.household.cats.size(), 2u);
+  EXPECT_NE(loaded.household.cats[0].id, loaded.household.cats[1].id);
+  EXPECT_EQ(loaded.household.messes.size(), kMaxMesses);
+  EXPECT_EQ(loaded.mended.size(), 2u);
+}
+
 TEST_F(StoreTest, SavedTimeIsWholeSecondsTowardsZero) {
   struct Case { const char* name; double unix_now; int64_t want; };
   const Case cases[] = {
