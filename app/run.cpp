@@ -23,6 +23,7 @@
 #include "app/scene/scene.h"
 #include "app/win32.h"
 #include "core/base/check.h"
+#include "core/base/convert.h"
 #include "core/breed/breed.h"
 #include "core/record/save.h"
 #include "core/record/settings.h"
@@ -88,7 +89,7 @@ void run(const StartArgs& args) {
   app->breeds = load_breeds(*folder);
   app->rates = load_balance(*folder).rates;
 
-  Loaded loaded = load_household(*folder, local_stamp());
+  Loaded loaded = load_household(*folder, local_stamp(), trunc_to<int64_t>(unix_now()));
   for (const std::string& line : loaded.mended) trace(secs_since_start(), "save read: " + line);
   app->household = std::move(loaded.household);
   app->store = std::move(loaded.store);

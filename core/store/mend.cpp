@@ -12,12 +12,12 @@ namespace tavlin {
 
 namespace {
 
-// The saved time stands in for a birth that cannot be true: the age of a cat
-// counts from its birth, and no cat is born before 1970 or after its save.
-void mend_births(SaveFile& household, std::vector<std::string>& notes) {
-  const int64_t stand_in = std::max<int64_t>(household.saved_unix, 0);
+// The saved time stands in for a birth that cannot be true, before 1970 or
+// in the future: ages and the memorial count from it.
+void mend_births(SaveFile& household, int64_t now_unix, std::vector<std::string>& notes) {
+  const int64_t stand_in = std::clamp<int64_t>(household.saved_unix, 0, std::max<int64_t>(now_unix, 0));
   for (Cat& cat : household.cats) {
-    if (cat.born_unix >= 0 && cat.born_unix <= household.saved_unix) continue;
+    if (cat.born_unix >= 0 && cat.born_unix <= now_unix) continue;
     notes.push_back("cat " + std::to_string(cat.id) + " born at " + std::to_string(cat.born_unix) +
                     ", read as born at " + std::to_string(stand_in));
     cat.born_unix = stand_in;
@@ -66,9 +66,9 @@ void clamp_cat(Cat& cat) {
 
 }  // namespace
 
-std::vector<std::string> mend_household(SaveFile& household) {
+std::vector<std::string> mend_household(SaveFile& household, int64_t now_unix) {
   std::vector<std::string> notes;
-  mend_births(household, notes);
+  mend_births(household, now_unix, notes);
   mend_duplicate_ids(household, notes);
   cap_list(household.messes, kMaxMesses, "messes", notes);
   cap_list(household.hammocks, kMaxHammocks, "hammocks", notes);

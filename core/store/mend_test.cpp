@@ -55,6 +55,8 @@ std::string repeated(const std::string& item, size_t n) {
   return out;
 }
 
+constexpr int64_t kNow = 5000;
+
 // A household of version 1 saved at 2000, with members added at its end.
 std::string household_text(const std::string& members) {
   return R"({"version": 1, "saved_unix": 2000)" + (members.empty() ? "" : ", " + members) + "}";
@@ -143,17 +145,19 @@ TEST(MendHousehold, HostileFilesLoadAsUsableHouseholds) {
       {"birth at the smallest 64-bit time",
        household_text(R"("cats": [)" + cat_text(7, "A", R"("born_unix": -9223372036854775808)") + "]"),
        1, [](const SaveFile& h) { EXPECT_EQ(h.cats.at(0).born_unix, 2000); }},
-      {"birth after the save", household_text(R"("cats": [)" + cat_text(7, "A", R"("born_unix": 9000)") + "]"),
+      {"birth in the future", household_text(R"("cats": [)" + cat_text(7, "A", R"("born_unix": 9000)") + "]"),
        1, [](const SaveFile& h) { EXPECT_EQ(h.cats.at(0).born_unix, 2000); }},
-      {"birth at the save stays", household_text(R"("cats": [)" + cat_text(7, "A", R"("born_unix": 2000)") + "]"),
-       0, [](const SaveFile& h) { EXPECT_EQ(h.cats.at(0).born_unix, 2000); }},
+      {"birth now stays", household_text(R"("cats": [)" + cat_text(7, "A", R"("born_unix": 5000)") + "]"),
+       0, [](const SaveFile& h) { EXPECT_EQ(h.cats.at(0).born_unix, 5000); }},
+      {"birth at 1970 stays", household_text(R"("cats": [)" + cat_text(7, "A", R"("born_unix": 0)") + "]"),
+       0, [](const SaveFile& h) { EXPECT_EQ(h.cats.at(0).born_unix, 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto read = read_save(c.text);
     ASSERT_TRUE(read.ok()) << read.error();
     adopt_loaded(*read);
-    std::vector<std::string> notes = mend_household(*read);
+    std::vector<std::string> notes = mend_household(*read, kNow);
     EXPECT_EQ(notes.size(), c.notes) << (notes.empty() ? "" : notes.front());
     c.check(*read);
   }
