@@ -128,7 +128,7 @@ case_save_into_a_read_only_folder_is_told_once() {
   # As root only a read-only mount keeps files from being written.
   mount --bind "$dir/data" "$dir/data" && mount -o remount,bind,ro "$dir/data" ||
     fail "the data folder could not be made read-only"
-  trap 'umount "$dir/data" 2>/dev/null; cleanup' EXIT
+  trap 'umount "$dir/data" 2>/dev/null || true; cleanup' EXIT
   start_tavlin --add grey
   wait_host
   wait_until 30 "no message about the failed save" one_dialog
