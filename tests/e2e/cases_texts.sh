@@ -161,6 +161,9 @@ case_texts_language_change_reaches_every_window() {
   poll 10 intro_on_white || fail "the house window's intro sits on a #$colour box"
   probe post-command 1002 || fail "could not post 1002"
   probe wait-window TavlinStatus 10000 || fail "no status window"
+  probe post-command 79 || fail "could not post 79"
+  wait_ask || fail "no reminder editor"
+  probe control TavlinAsk 601 text "Feed the fish"
   probe post-command 72 || fail "could not post 72"
   probe wait-window TavlinOptions 10000 || fail "no options window"
   probe control TavlinOptions 201 select 3
@@ -171,9 +174,12 @@ case_texts_language_change_reaches_every_window() {
   [ "$(probe title TavlinOptions | tr -d '\r')" = "Tavlin-Optionen" ] || fail "the options window kept its English"
   expect_whole_texts TavlinHouse German
   import -window root "$dir/all-de.png"
-  # The reminder editor names the picked day in German too.
-  probe post-command 79 || fail "could not post 79"
-  wait_ask || fail "no reminder editor"
+  # The reminder editor speaks German, keeps what was typed and names the
+  # picked day in German too.
+  poll 10 titled TavlinAsk "Neue Erinnerung" || fail "the reminder editor kept its English"
+  wait_ask || fail "the reminder editor went"
+  [ "$(probe control TavlinAsk 601 get-text | tr -d '\r')" = "Feed the fish" ] ||
+    fail "the reminder editor lost what was typed"
   expect_whole_texts TavlinAsk German
   local picked
   picked=$(probe control TavlinAsk 605 get-text | tr -d '\r')
