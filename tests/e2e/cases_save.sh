@@ -176,19 +176,3 @@ case_refused_adoptions_show_one_box_at_a_time() {
   [ "$(saved_cats)" -eq 6 ] || fail "save.json does not hold six cats"
 }
 
-# Until the shared helpers are on every branch.
-type poll >/dev/null 2>&1 || poll() {
-  local end=$(( $(date +%s) + ${1%.*} ))
-  shift
-  until "$@"; do [ "$(date +%s)" -lt "$end" ] || return 1; sleep 0.1; done
-}
-type wait_until >/dev/null 2>&1 || wait_until() {
-  local limit=$1 what=$2
-  shift 2
-  poll "$limit" "$@" || fail "$what (waited ${limit} s)"
-}
-type has_trace >/dev/null 2>&1 || has_trace() {
-  local n
-  n=$(grep -c -- "$1" "$dir/trace.txt" 2>/dev/null || true)
-  [ "${n:-0}" -ge "${2:-1}" ]
-}
