@@ -38,13 +38,13 @@ void create_ask_window(App& app, const std::string& title, int32_t client_height
   AskWindow& w = app.ask;
   Monitor monitor = cursor_monitor();
   PanelBox outer = panel_box(monitor, 340, client_height, kAskStyle, WS_EX_DLGMODALFRAME);
-  w.window = CreateWindowExW(WS_EX_DLGMODALFRAME, L"TavlinAsk", widen(title).c_str(), kAskStyle, outer.x,
-                             outer.y, outer.width, outer.height, nullptr, nullptr, app.module, nullptr);
+  w.window.reset(CreateWindowExW(WS_EX_DLGMODALFRAME, L"TavlinAsk", widen(title).c_str(), kAskStyle, outer.x,
+                                 outer.y, outer.width, outer.height, nullptr, nullptr, app.module, nullptr));
   if (!w.window) fatal_with_code("create ask window");
   w.open = true;
   w.dpi = monitor.dpi;
   w.font = ui_font(w.dpi);
-  add_dialog_window(app, w.window);
+  add_dialog_window(app, w.window.get());
 }
 
 HWND add_control(App& app, const wchar_t* cls, const std::string& text, DWORD style, DWORD ex_style,
@@ -52,13 +52,13 @@ HWND add_control(App& app, const wchar_t* cls, const std::string& text, DWORD st
   AskWindow& w = app.ask;
   PanelBox b = dpi_scale(box, w.dpi);
   HWND control = CreateWindowExW(ex_style, cls, widen(text).c_str(), style | WS_CHILD | WS_VISIBLE, b.x, b.y,
-                                 b.width, b.height, w.window, reinterpret_cast<HMENU>(INT_PTR(id)),
+                                 b.width, b.height, w.window.get(), reinterpret_cast<HMENU>(INT_PTR(id)),
                                  app.module, nullptr);
   if (control && w.font) SendMessageW(control, WM_SETFONT, WPARAM(w.font.get()), TRUE);
   return control;
 }
 
-HWND ask_control(const AskWindow& w, int id) { return w.open ? GetDlgItem(w.window, id) : nullptr; }
+HWND ask_control(const AskWindow& w, int id) { return w.open ? GetDlgItem(w.window.get(), id) : nullptr; }
 
 void set_ask_when(const AskWindow& w, bool at) {
   SendMessageW(ask_control(w, kInRadio), BM_SETCHECK, at ? BST_UNCHECKED : BST_CHECKED, 0);
@@ -71,8 +71,8 @@ void add_buttons(App& app, const std::string& ok, const std::string& cancel, int
 }
 
 void show_ask(const AskWindow& w) {
-  ShowWindow(w.window, SW_SHOW);
-  SetForegroundWindow(w.window);
+  ShowWindow(w.window.get(), SW_SHOW);
+  SetForegroundWindow(w.window.get());
   SetFocus(ask_control(w, kText));
 }
 
@@ -132,14 +132,10 @@ void close_ask(App& app) {
   AskWindow& w = app.ask;
   w.rename_target.reset();
   w.edited_notice.reset();
-  HWND window = w.window;
   bool was_open = w.open;
   w.open = false;
-  w.window = nullptr;
-  if (was_open && window) {
-    remove_dialog_window(app, window);
-    DestroyWindow(window);
-  }
+  if (was_open && w.window) remove_dialog_window(app, w.window.get());
+  w.window.reset();  // the controls go before their font
   w.font.reset();
 }
 
@@ -169,7 +165,7 @@ void open_reminder_editor(App& app, std::optional<uint64_t> notice_id) {
   }
   AskWindow& w = app.ask;
   if (!edited && w.open && !w.edited_notice) {
-    SetForegroundWindow(w.window);
+    SetForegroundWindow(w.window.get());
     return;
   }
   Notice notice = edited ? *edited : Notice{};

@@ -169,8 +169,7 @@ void close_house(App& app) {
   house.list = house.add = house.remove = house.post = nullptr;
   app.hammock_highlight = {};
   if (was_open) {
-    trace(secs_since_start(),
-          "house window closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
+    trace(secs_since_start(), "house window closed, " + live_owners_text());
   }
   tick(app);
 }
