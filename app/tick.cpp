@@ -18,6 +18,7 @@
 #include "app/logic/needs_clock.h"
 #include "app/logic/places.h"
 #include "app/logic/tick.h"
+#include "app/panels/tray.h"
 #include "app/platform.h"
 #include "app/scene/scene.h"
 #include "app/surface.h"
@@ -145,7 +146,11 @@ void update_needs(App& app, double now) {
     bool same = look.coat == had.coat && look.size == had.size && look.build == had.build &&
                 look.age == had.age && look.pattern_seed == had.pattern_seed &&
                 look.detail == had.detail;
-    if (!same) rebuild_cat_sprite(app.views[i], look, app.pixel_factor);
+    if (same) continue;
+    // The tray follows the first cat when it grows into a new stage.
+    bool grew = i == 0 && look.age != had.age;
+    rebuild_cat_sprite(app.views[i], look, app.pixel_factor);
+    if (grew) refresh_tray(app);
   }
 }
 
