@@ -3,18 +3,32 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/app.h"
 #include "app/desktop.h"
 #include "app/host/events.h"
+#include "app/kitty.h"
 #include "app/logic/balance.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/household.h"
 #include "app/logic/places.h"
+#include "app/logic/screen_rect.h"
+#include "app/logic/startup.h"
+#include "app/panels/panel.h"
+#include "app/panels/radial.h"
+#include "app/panels/tray.h"
 #include "app/platform.h"
 #include "app/scene/scene.h"
+#include "app/surface.h"
+#include "app/win32.h"
 #include "core/base/check.h"
+#include "core/breed/breed.h"
+#include "core/record/save.h"
+#include "core/record/settings.h"
 #include "core/sim/care.h"
-#include "core/text/text.h"
+#include "core/store/store.h"
 
 namespace tavlin {
 
@@ -143,6 +157,9 @@ void run(const StartArgs& args) {
   bool saved = false;
   with_app([&](App& a) {
     save_now(a);
+    // The idle benchmark counts the pictures of a run of any length up to here.
+    trace(secs_since_start(), "quit after " + std::to_string(a.ticks) + " ticks, " +
+                                  std::to_string(layered_sends()) + " window pictures");
     saved = true;
   });
   TAVLIN_CHECK(saved || !app_slot().present(), "application state borrowed at the stop");
