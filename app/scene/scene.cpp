@@ -128,7 +128,9 @@ void grow(App& app, std::vector<Overlay>& windows, size_t n, const wchar_t* cls,
 // them stands above it now.
 void keep_in_front(App& app, Stacking& stacking, Overlay& prop, const std::vector<size_t>& cats) {
   if (!prop.shown) return;
-  if (needs_raise(stacking.order(), window_id(prop.window), window_ids(app, cats))) stacking.raise(prop.window);
+  if (needs_raise(stacking.order(), window_id(prop.window.get()), window_ids(app, cats))) {
+    stacking.raise(prop.window.get());
+  }
 }
 
 double draw_litter_box(App& app, Stacking& stacking, const SceneFacts& facts, int32_t e) {
@@ -215,11 +217,11 @@ double draw_hammocks(App& app, Stacking& stacking, const SceneFacts& facts, int3
       bool on_edge = facts.cats[k].last_pose == uint8_t(32);
       (on_edge ? in_front : behind).push_back(k);
     }
-    if (!shown && !hammock_order_wrong(stacking.order(), window_id(o.window), window_ids(app, behind),
+    if (!shown && !hammock_order_wrong(stacking.order(), window_id(o.window.get()), window_ids(app, behind),
                                        window_ids(app, in_front))) {
       continue;
     }
-    stacking.raise(o.window);
+    stacking.raise(o.window.get());
     for (size_t k : in_front) stacking.raise(app.views[k].window.get());
   }
   return delay;
