@@ -10,9 +10,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-30}
-"$root/scripts/build.sh" windows >/dev/null
+[ -n "${TAVLIN_EXE:-}" ] || "$root/scripts/build.sh" windows >/dev/null
 exe=${TAVLIN_EXE:-"$root/build/windows/app/tavlin.exe"}
-probe="$root/build/windows/tests/e2e/tavlin_probe.exe"
+probe=${TAVLIN_PROBE:-"$root/build/windows/tests/e2e/tavlin_probe.exe"}
 work=$(mktemp -d)
 export WINEPREFIX="$root/build/windows/calls-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 exec 3> "$work/display"
@@ -60,7 +60,7 @@ run() {  # label cats asleep settle
   # is sent (a server started with -d1 prints them).
   wineserver -k 2>/dev/null || true
   wineserver -w
-  wineserver -f -p0 -d1 2> >(grep --line-buffered -aE '^[0-9a-f]{4}: [a-z_]+\( ' \
+  wineserver -f -p0 -d1 >/dev/null 2> >(grep --line-buffered -aE '^[0-9a-f]{4}: [a-z_]+\( ' \
       > "$work/requests.txt") &
   local server=$!
   for _ in $(seq 50); do [ -s "$work/requests.txt" ] && break; sleep 0.1; done
