@@ -86,6 +86,7 @@ struct App {
   int32_t pixel_factor = 1;    // whole-pixel factor of the cat windows
 
   double last_tick = 0.0;      // seconds since start
+  std::optional<uint32_t> tick_period_ms;  // of the tick timer while it runs
   uint64_t ticks = 0;          // ticks run, for the trace
   double last_needs = 0.0;     // Unix seconds the needs were last advanced
   BreakCounters breaks;        // active time towards each break
@@ -188,8 +189,11 @@ void run_command(App& app, int number);
 // id, as the list may change while the question is open; when that cat is
 // gone by then, nothing is rehomed.
 void rehome_selected_cat(uint64_t cat_id);
-// The self-scheduling tick: everything that runs by time.
-void tick(App& app);
+// The self-scheduling tick: everything that runs by time. Run by its own
+// timer, it keeps that timer when it already wakes the next tick in time;
+// run directly, it sets the timer afresh.
+enum class TickCause : uint8_t { Direct, Timer };
+void tick(App& app, TickCause cause = TickCause::Direct);
 void save_now(App& app);
 
 // Hides the cats while a full-screen program or a presentation runs.

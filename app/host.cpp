@@ -58,6 +58,7 @@ void watch_fullscreen(App& app) {
     tick(app);
   } else {
     KillTimer(app.host, kTimerTick);
+    app.tick_period_ms.reset();
     stop_sounds(app);
   }
 }
@@ -130,7 +131,7 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       switch (wp) {
         case kTimerTick:
-          with_app([](App& app) { tick(app); });
+          with_app([](App& app) { tick(app, TickCause::Timer); });
           show_pending_message(hwnd);
           return 0;
         case kTimerFullscreen:

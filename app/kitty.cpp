@@ -72,24 +72,23 @@ void draw_cat(CatView& view, const PoseFrame& frame, bool facing_right, int32_t 
   uint32_t frames = pose_frame_count(frame.pose);
   FrameKey key{frames ? frame.frame % frames : 0, frame.pose, uint8_t(frame.eyes), facing_right};
   bool unchanged = view.last_key && *view.last_key == key;
-  const Sprite* sprite = view.frames.find(key);
-  if (!sprite) {
+  const PackedFrame* packed = view.frames.find(key);
+  if (!packed) {
     Sprite drawn = render_frame(view, frame);
-    sprite = &view.frames.insert(key, facing_right ? std::move(drawn) : mirrored(drawn));
+    packed = &view.frames.insert(key, pack_frame(facing_right ? drawn : mirrored(drawn)));
     unchanged = false;
   }
+  Surface& surface = *view.surface;
   if (!unchanged) {
-    blit_scaled(*view.surface, *sprite, factor);
-    PixelPoint head = head_point(*sprite);
-    view.head_in_window = {head.x * factor, head.y * factor};
+    blit_scaled(surface.pixels(), surface.width(), surface.height(), *packed, factor);
+    view.head_in_window = {packed->head.x * factor, packed->head.y * factor};
     view.last_key = key;
   }
   int32_t drop = ledge_drop(frame.pose, view.metrics, factor);
-  PixelPoint origin = cat_window_origin(view.pet.motion.x, view.pet.motion.y, sprite->anchor, factor,
-                                        view.surface->height(), drop);
+  PixelPoint origin = cat_window_origin(view.pet.motion.x, view.pet.motion.y, packed->anchor, factor,
+                                        surface.height(), drop);
   // An unchanged frame at a new place only moves the window.
-  send_layered(window_send(!unchanged, view.placed, origin), *view.surface, view.window.get(), origin.x,
-               origin.y);
+  send_layered(window_send(!unchanged, view.placed, origin), surface, view.window.get(), origin.x, origin.y);
   view.placed = origin;
   view.head = {origin.x + view.head_in_window.x, origin.y + view.head_in_window.y};
 }

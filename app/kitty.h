@@ -53,6 +53,7 @@ struct CatView {
   uint64_t seen_decisions = 0;
   Monitor monitor;
   HMONITOR monitor_handle = nullptr;  // the display `monitor` was read from
+  PixelPoint monitor_at;              // the cat's point when it was looked up
 };
 
 // Makes the cat's window and companions; the cat starts falling at (x, y).

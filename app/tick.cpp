@@ -155,7 +155,7 @@ void update_needs(App& app, double now) {
   }
 }
 
-void tick(App& app) {
+void tick(App& app, TickCause cause) {
   if (app.hidden) return;
   ++app.ticks;
   double now = secs_since_start();
@@ -186,10 +186,14 @@ void tick(App& app) {
   }
 
   for (CatView& view : app.views) {
-    POINT p{trunc_to<LONG>(view.pet.motion.x), trunc_to<LONG>(view.pet.motion.y - 2.0f)};
-    HMONITOR handle = MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST);
+    PixelPoint at{trunc_to<int32_t>(view.pet.motion.x), trunc_to<int32_t>(view.pet.motion.y - 2.0f)};
+    // A cat that stays where it was stays on its monitor: it is looked up
+    // again only when it moved, or after a display change cleared the handle.
+    if (view.monitor_handle && at == view.monitor_at) continue;
+    view.monitor_at = at;
+    HMONITOR handle = MonitorFromPoint(POINT{at.x, at.y}, MONITOR_DEFAULTTONEAREST);
     // The monitor's areas and DPI are read again only when the cat is on
-    // another monitor, or after a display change cleared the handle.
+    // another monitor.
     if (handle != view.monitor_handle) {
       view.monitor_handle = handle;
       view.monitor = monitor_info(handle);
@@ -251,15 +255,17 @@ void tick(App& app) {
   delays.push_back(spread_hammocks(app, now - app.last_scene, now));
   delays.push_back(follow_delay(app));
   app.last_scene = now;
-  double next = smallest_delay(delays);
+  NextWake wake = next_wake(delays);
   if (autosave_due(now, app.store.last_save_secs, env_set("TAVLIN_TRACE"))) {
     save_now(app);
     trace(now, "autosave after " + std::to_string(app.ticks) + " ticks, " +
                    std::to_string(layered_sends()) + " window pictures");
   }
-  // Without the timer no tick runs again: the cats stand still from here on.
-  if (!SetTimer(app.host, kTimerTick, timer_period_ms(next), nullptr)) {
-    trace(now, "tick timer not set: system error " + std::to_string(GetLastError()));
+  if (!timer_serves(app.tick_period_ms, wake, cause == TickCause::Timer)) {
+    uint32_t ms = timer_period_ms(wake.at);
+    app.tick_period_ms = SetTimer(app.host, kTimerTick, ms, nullptr) ? std::optional(ms) : std::nullopt;
+    // Without the timer no tick runs again: the cats stand still from here on.
+    if (!app.tick_period_ms) trace(now, "tick timer not set: system error " + std::to_string(GetLastError()));
   }
 }
 

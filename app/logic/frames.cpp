@@ -97,32 +97,113 @@ WindowSend window_send(bool redrawn, const std::optional<PixelPoint>& placed, Pi
   return *placed == corner ? WindowSend::Nothing : WindowSend::Move;
 }
 
-const Sprite* FrameCache::find(const FrameKey& key) {
+namespace {
+
+uint32_t premultiplied(uint32_t p) {
+  uint32_t a = p >> 24;
+  if (a == 0) return 0;
+  if (a == 255) return p;
+  uint32_t r = ((p >> 16) & 0xFF) * a / 255;
+  uint32_t g = ((p >> 8) & 0xFF) * a / 255;
+  uint32_t b = (p & 0xFF) * a / 255;
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Writes count sprite pixels of row i from column j, magnified, aligned to
+// the surface's left and bottom edges and cut at its right and top.
+void put_span(std::span<uint32_t> surface, int64_t width, int64_t height, int64_t sprite_height,
+              int64_t factor, int64_t i, int64_t j, int64_t count, uint32_t pixel) {
+  const int64_t left = j * factor;
+  const int64_t right = std::min(width, (j + count) * factor);
+  if (left >= right) return;
+  for (int64_t k = 0; k < factor; ++k) {
+    const int64_t row = height - (sprite_height - i) * factor + k;
+    if (row < 0 || row >= height) continue;
+    auto start = surface.begin() + ptrdiff_t(row * width + left);
+    std::fill(start, start + ptrdiff_t(right - left), pixel);
+  }
+}
+
+}  // namespace
+
+PackedFrame pack_frame(const Sprite& sprite) {
+  PackedFrame out;
+  out.width = sprite.width;
+  out.height = sprite.height;
+  out.anchor = sprite.anchor;
+  out.head = head_point(sprite);
+  for (uint64_t y = 0; y < sprite.height; ++y) {
+    for (uint64_t x = 0; x < sprite.width; ++x) {
+      uint32_t p = premultiplied(sprite.pixels[y * sprite.width + x]);
+      if (x > 0 && out.runs.back().pixel == p) {
+        ++out.runs.back().count;
+      } else {
+        out.runs.push_back({p, 1});
+      }
+    }
+  }
+  if (out.runs.size() * sizeof(PixelRun) >= sprite.pixels.size() * sizeof(uint32_t)) {
+    out.runs = {};
+    out.pixels.reserve(sprite.pixels.size());
+    for (uint32_t p : sprite.pixels) out.pixels.push_back(premultiplied(p));
+  } else {
+    out.runs.shrink_to_fit();
+  }
+  return out;
+}
+
+void blit_scaled(std::span<uint32_t> surface, int32_t width, int32_t height, const PackedFrame& frame,
+                 int32_t factor) {
+  std::fill(surface.begin(), surface.end(), 0u);
+  if (frame.width == 0 || frame.height == 0 || factor <= 0 || width <= 0 || height <= 0) return;
+  if (surface.size() < size_t(width) * size_t(height)) return;
+  const auto h = int64_t(frame.height);
+  if (!frame.pixels.empty()) {
+    for (int64_t i = 0; i < h; ++i) {
+      for (uint64_t j = 0; j < frame.width; ++j) {
+        uint32_t p = frame.pixels[size_t(i) * frame.width + j];
+        if (p) put_span(surface, width, height, h, factor, i, int64_t(j), 1, p);
+      }
+    }
+    return;
+  }
+  int64_t i = 0, j = 0;
+  for (const PixelRun& run : frame.runs) {
+    if (run.pixel) put_span(surface, width, height, h, factor, i, j, run.count, run.pixel);
+    j += run.count;
+    if (j >= int64_t(frame.width)) {
+      j = 0;
+      ++i;
+    }
+  }
+}
+
+const PackedFrame* FrameCache::find(const FrameKey& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
   order_.splice(order_.begin(), order_, it->second.position);
-  return &it->second.sprite;
+  return &it->second.frame;
 }
 
-const Sprite& FrameCache::insert(const FrameKey& key, Sprite sprite) {
+const PackedFrame& FrameCache::insert(const FrameKey& key, PackedFrame frame) {
   if (auto it = entries_.find(key); it != entries_.end()) {
-    bytes_ -= it->second.sprite.pixels.size() * sizeof(uint32_t);
+    bytes_ -= it->second.frame.bytes();
     order_.erase(it->second.position);
     entries_.erase(it);
   }
-  const size_t size = sprite.pixels.size() * sizeof(uint32_t);
+  const size_t size = frame.bytes();
   while (!order_.empty() && bytes_ + size > budget_) {
     auto last = entries_.find(order_.back());
-    bytes_ -= last->second.sprite.pixels.size() * sizeof(uint32_t);
+    bytes_ -= last->second.frame.bytes();
     entries_.erase(last);
     order_.pop_back();
   }
   order_.push_front(key);
   bytes_ += size;
   Entry& e = entries_[key];
-  e.sprite = std::move(sprite);
+  e.frame = std::move(frame);
   e.position = order_.begin();
-  return e.sprite;
+  return e.frame;
 }
 
 void FrameCache::clear() {

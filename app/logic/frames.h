@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "core/art/sprite.h"
 
@@ -58,16 +59,39 @@ struct FrameKeyHash {
   }
 };
 
+// A finished frame as a cat keeps it: premultiplied, each row as runs of
+// equal pixels, with its size, anchor and head point. A cat's picture is
+// nine tenths clear and made of a few dozen colours, some 28 pixels to a run
+// at the largest detail, so its runs take about a twelfth of its pixels'
+// bytes; a picture that would not be smaller so keeps its pixels as they are.
+struct PixelRun {
+  uint32_t pixel = 0;  // premultiplied 0xAARRGGBB
+  uint32_t count = 0;
+};
+struct PackedFrame {
+  uint64_t width = 0;
+  uint64_t height = 0;
+  uint64_t anchor = 0;
+  PixelPoint head;              // head_point of the sprite
+  std::vector<PixelRun> runs;   // row after row; a run never crosses a row's end
+  std::vector<uint32_t> pixels; // premultiplied, when runs would not be smaller
+  size_t bytes() const { return runs.size() * sizeof(PixelRun) + pixels.size() * sizeof(uint32_t); }
+};
+PackedFrame pack_frame(const Sprite& sprite);
+
+// As blit_scaled for the sprite the frame was packed from.
+void blit_scaled(std::span<uint32_t> surface, int32_t width, int32_t height, const PackedFrame& frame,
+                 int32_t factor);
+
 // The frames a cat has shown, for its current look. A cat can reach at most
-// 33 poses x 4 frames x 3 eye states x 2 facings (792 sprites), and a
-// sprite's size grows with the cat's size, its detail and the display's DPI:
-// from about 19 KB for the largest cat at 96 DPI to about 200 KB at the
-// largest detail, more on a 200 % display. A count of frames bounds none of
-// that, so each cat's cache keeps the most recently drawn frames within a
-// budget of pixel bytes: 4 MiB, which holds a large cat's few dozen frames
-// in use at 96 DPI and keeps six cats' caches within 24 MiB at any DPI,
-// size and detail. The newest frame always stays, whatever its size.
-inline constexpr size_t kFrameCacheBudget = size_t(4) << 20;
+// 33 poses x 4 frames x 3 eye states x 2 facings (792 frames), and a frame's
+// size grows with the cat's size, its detail and the display's DPI: packed,
+// from about 2 KB for a tiny cat at 96 DPI to about 10 KB for a large one at
+// the largest detail. Each cat's cache keeps the most recently drawn frames
+// within a budget of bytes: 1 MiB, about a hundred frames of the largest cat
+// and every frame of a tiny one, so six cats' caches stay within 6 MiB at any
+// DPI, size and detail. The newest frame always stays, whatever its size.
+inline constexpr size_t kFrameCacheBudget = size_t(1) << 20;
 
 // What a layered window is sent for its next picture: nothing when the
 // picture and its place are unchanged, only a move when just the place
@@ -80,18 +104,18 @@ class FrameCache {
  public:
   explicit FrameCache(size_t budget = kFrameCacheBudget) : budget_(budget) {}
 
-  // The cached sprite, or nullptr; a hit becomes the most recent entry.
-  const Sprite* find(const FrameKey& key);
-  const Sprite& insert(const FrameKey& key, Sprite sprite);
+  // The cached frame, or nullptr; a hit becomes the most recent entry.
+  const PackedFrame* find(const FrameKey& key);
+  const PackedFrame& insert(const FrameKey& key, PackedFrame frame);
   void clear();
   size_t size() const { return entries_.size(); }
-  // Bytes of pixels held.
+  // Bytes of the frames held.
   size_t bytes() const { return bytes_; }
 
  private:
   using Order = std::list<FrameKey>;
   struct Entry {
-    Sprite sprite;
+    PackedFrame frame;
     Order::iterator position;
   };
   std::unordered_map<FrameKey, Entry, FrameKeyHash> entries_;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/art/render.h"
+#include "core/base/rng.h"
+#include "core/breed/breed.h"
+#include "core/sim/care.h"
+
 namespace tavlin {
 namespace {
 
@@ -11,6 +16,14 @@ Sprite sprite(uint64_t w, uint64_t h, uint32_t fill = 0xFF102030u) {
   s.height = h;
   s.pixels.assign(w * h, fill);
   return s;
+}
+
+// A frame that runs cannot make smaller: every pixel differs from the last,
+// so the frame holds its pixels' own bytes.
+PackedFrame unpackable(uint64_t w, uint64_t h) {
+  Sprite s = sprite(w, h);
+  for (size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = 0xFF000000u | uint32_t(i);
+  return pack_frame(s);
 }
 
 TEST(Blit, PremultipliesTranslucentPixels) {
@@ -87,7 +100,7 @@ TEST(FrameCache, BoundedAndMostRecentStays) {
   const size_t limit = 128;
   FrameCache cache(limit * 16);
   for (uint64_t i = 0; i < limit + 40; ++i) {
-    cache.insert({i, 1, 0, true}, sprite(2, 2));
+    cache.insert({i, 1, 0, true}, unpackable(2, 2));
     if (i % 2 == 0) {
       ASSERT_NE(cache.find({0, 1, 0, true}), nullptr) << i;  // kept in use
     }
@@ -96,7 +109,7 @@ TEST(FrameCache, BoundedAndMostRecentStays) {
   EXPECT_EQ(cache.bytes(), limit * 16);
   EXPECT_NE(cache.find({0, 1, 0, true}), nullptr);
   EXPECT_EQ(cache.find({1, 1, 0, true}), nullptr);
-  cache.insert({0, 1, 0, true}, sprite(2, 2));  // replacing keeps the count right
+  cache.insert({0, 1, 0, true}, unpackable(2, 2));  // replacing keeps the count right
   EXPECT_EQ(cache.size(), limit);
   cache.clear();
   EXPECT_EQ(cache.size(), 0u);
@@ -111,16 +124,16 @@ TEST(FrameCache, StaysWithinItsByteBudgetForSmallAndLargeFrames) {
   FrameCache cache;
   uint64_t frame = 0;
   for (; frame < 792; ++frame) {
-    cache.insert({frame, uint8_t(frame % 33), 0, true}, sprite(small, small));
+    cache.insert({frame, uint8_t(frame % 33), 0, true}, unpackable(small, small));
     ASSERT_LE(cache.bytes(), kFrameCacheBudget);
   }
   const size_t small_frames = cache.size();
   EXPECT_EQ(small_frames, kFrameCacheBudget / (small * small * 4));
-  EXPECT_GE(small_frames, 200u);  // more than a cat shows in a while
+  EXPECT_GE(small_frames, 50u);
 
   // Large frames push the small ones out, oldest first.
   for (uint64_t n = 0; n < 40; ++n, ++frame) {
-    cache.insert({frame, 7, 1, false}, sprite(large, large));
+    cache.insert({frame, 7, 1, false}, unpackable(large, large));
     ASSERT_LE(cache.bytes(), kFrameCacheBudget);
     ASSERT_NE(cache.find({frame, 7, 1, false}), nullptr);
   }
@@ -128,12 +141,12 @@ TEST(FrameCache, StaysWithinItsByteBudgetForSmallAndLargeFrames) {
   EXPECT_EQ(cache.find({791, 791 % 33, 0, true}), nullptr);
 
   // Six such cats hold at most six budgets.
-  EXPECT_LE(6 * cache.bytes(), size_t(24) << 20);
+  EXPECT_LE(6 * cache.bytes(), size_t(6) << 20);
 
   // A frame larger than the whole budget is still kept: it is the one shown.
   FrameCache tiny(1000);
-  tiny.insert({1, 0, 0, true}, sprite(2, 2));
-  tiny.insert({2, 0, 0, true}, sprite(20, 20));
+  tiny.insert({1, 0, 0, true}, unpackable(2, 2));
+  tiny.insert({2, 0, 0, true}, unpackable(20, 20));
   EXPECT_EQ(tiny.size(), 1u);
   EXPECT_NE(tiny.find({2, 0, 0, true}), nullptr);
 }
@@ -155,6 +168,70 @@ TEST(WindowSend, OnlyAMoveForAnUnchangedPictureElsewhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(window_send(c.redrawn, c.placed, here), c.want);
+  }
+}
+
+// A packed frame must reach the window exactly as its sprite would.
+TEST(PackedFrame, BlitsAsItsSprite) {
+  Sprite s = sprite(10, 4, 0);
+  for (uint64_t x = 2; x < 9; ++x) s.pixels[1 * 10 + x] = 0xFF304050u;  // a run
+  s.pixels[1 * 10 + 5] = 0x80FF8040u;                                   // translucent, inside it
+  s.pixels[0] = 0xFF0000FFu;
+  s.pixels[3 * 10 + 9] = 0xFF00FF00u;
+  s.pixels[2 * 10 + 4] = 0x00FFFFFFu;  // clear, whatever its colour
+  Sprite noise = sprite(6, 3);
+  for (size_t i = 0; i < noise.pixels.size(); ++i) noise.pixels[i] = uint32_t(i * 0x1F3A5B79u);
+  ASSERT_FALSE(pack_frame(noise).pixels.empty());
+  struct Case {
+    const char* name;
+    Sprite sprite;
+    int32_t width, height, factor;
+  };
+  const Case cases[] = {
+      {"the same size", s, 10, 4, 1},
+      {"magnified", s, 30, 12, 3},
+      {"on a taller surface", s, 30, 20, 3},
+      {"cut at the right and the top", s, 5, 2, 3},
+      {"mirrored", mirrored(s), 20, 8, 2},
+      {"pixels kept as they are", noise, 12, 9, 2},
+      {"nothing to draw", Sprite{}, 4, 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> want(size_t(c.width) * size_t(c.height), 7u);
+    std::vector<uint32_t> got(want.size(), 9u);
+    blit_scaled(want, c.width, c.height, c.sprite, c.factor);
+    blit_scaled(got, c.width, c.height, pack_frame(c.sprite), c.factor);
+    EXPECT_EQ(got, want);
+  }
+  PackedFrame p = pack_frame(s);
+  EXPECT_EQ(p.head, head_point(s));
+  EXPECT_EQ(p.anchor, s.anchor);
+}
+
+// Frames kept as they were drawn held a large cat's hundred frames in 14 MB
+// on a 200 % display; as runs they take a tenth.
+TEST(PackedFrame, ALargeCatsFramesTakeATenthOfTheirPixels) {
+  std::vector<Breed> breeds = builtin_breeds();
+  Rng rng(7);
+  for (const Breed& breed : breeds) {
+    SCOPED_TRACE(breed.id);
+    Cat cat = new_cat(breed, 0, rng);
+    Appearance look = cat.appearance;
+    look.age = Stage::Adult;
+    look.detail = 4.0f;  // the largest
+    for (uint8_t pose : {0, 6, 29}) {
+      PoseFrame f;
+      f.pose = pose;
+      Sprite drawn = render_sprite(look, f);
+      PackedFrame packed = pack_frame(drawn);
+      EXPECT_LT(packed.bytes() * 8, drawn.pixels.size() * sizeof(uint32_t)) << int(pose);
+      const auto w = int32_t(drawn.width), h = int32_t(drawn.height);
+      std::vector<uint32_t> want(size_t(w) * size_t(h)), got(want.size());
+      blit_scaled(want, w, h, drawn, 1);
+      blit_scaled(got, w, h, packed, 1);
+      EXPECT_EQ(got, want) << int(pose);
+    }
   }
 }
 

@@ -96,4 +96,22 @@ uint32_t timer_period_ms(double delay_secs) {
   return uint32_t(ms);
 }
 
+NextWake next_wake(std::span<const double> requests) {
+  const double earliest = smallest_delay(requests);
+  NextWake wake{earliest, earliest + kWakeSlackSecs};
+  for (double r : requests) {
+    if (r > wake.at && r <= wake.by) wake.at = r;  // false for NaN
+  }
+  return wake;
+}
+
+bool timer_serves(std::optional<uint32_t> running_ms, const NextWake& wake, bool from_timer) {
+  if (!from_timer || !running_ms) return false;
+  // The latest period in whole ms, not past `by` (the small allowance keeps
+  // 0.9 + 0.01 from coming out as 910.0000000000001 ms).
+  const double latest = std::floor(wake.by * 1000.0 + 1e-6);
+  const uint32_t latest_ms = latest >= 60000.0 ? 60000u : std::max(10u, uint32_t(std::max(latest, 0.0)));
+  return *running_ms >= timer_period_ms(wake.at) && *running_ms <= latest_ms;
+}
+
 }  // namespace tavlin

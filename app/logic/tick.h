@@ -79,4 +79,28 @@ double smallest_delay(std::span<const double> requests);
 // The timer period for a delay: ceil(delay x 1000) ms within 10..60000.
 uint32_t timer_period_ms(double delay_secs);
 
+// ---- the next wake-up and the tick timer ---------------------------------------
+
+// NOTE: a wake may come this much after the earliest request: it is the
+// tick's own floor, and finer than the system timer fires on Windows (every
+// 15.6 ms by default).
+inline constexpr double kWakeSlackSecs = 0.010;
+
+// When the tick wakes next, in seconds from now: no sooner than `at`, which
+// serves every request made up to 10 ms after the earliest on one tick (cats
+// breathing and the letters over them, on their own beats), and no later
+// than `by`, 10 ms after the earliest.
+struct NextWake {
+  double at = kMaxTickDelaySecs;
+  double by = kMaxTickDelaySecs + kWakeSlackSecs;
+};
+NextWake next_wake(std::span<const double> requests);
+
+// Whether the tick timer already running at `running_ms` (none: stopped)
+// wakes the tick in time. A running timer fires again one period after it
+// last fired, so a tick that the timer itself started keeps it when its
+// period falls within the wake's window; a tick run directly, between two
+// firings, always sets it anew.
+bool timer_serves(std::optional<uint32_t> running_ms, const NextWake& wake, bool from_timer);
+
 }  // namespace tavlin

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,54 @@ TEST(TickTiming, RescanSaveAndDelay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delay);
     EXPECT_EQ(timer_period_ms(c.delay), c.ms);
+  }
+}
+
+TEST(TickTiming, RequestsCloseAfterTheEarliestShareItsWake) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::vector<double> requests;
+    double at, by;
+  };
+  const Case cases[] = {
+      {"nothing asks: a minute", {}, 60.0, 60.01},
+      {"one request", {0.9}, 0.9, 0.91},
+      {"a cat breathing 4 ms before the letters change waits for them", {0.906, 0.91, 2.0}, 0.91, 0.916},
+      {"a request 11 ms later wakes on its own", {0.5, 0.511}, 0.5, 0.51},
+      {"no request is put off by more than 10 ms", {0.5, 0.505, 0.509, 0.514}, 0.509, 0.51},
+      {"neither NaN nor an open end counts", {nan, 0.3, inf, nan}, 0.3, 0.31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextWake wake = next_wake(c.requests);
+    EXPECT_DOUBLE_EQ(wake.at, c.at);
+    EXPECT_DOUBLE_EQ(wake.by, c.by);
+  }
+}
+
+TEST(TickTiming, TheRunningTimerIsKeptOnlyWhenItWakesInTime) {
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> running;
+    NextWake wake;
+    bool from_timer;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"the same period, from the timer", 900, {0.9, 0.91}, true, true},
+      {"a few ms later than asked, within the window", 905, {0.9, 0.91}, true, true},
+      {"sooner than asked would wake for nothing", 899, {0.9, 0.91}, true, false},
+      {"more than 10 ms late", 911, {0.9, 0.9100}, true, false},
+      {"a direct tick replaces the pending firing", 900, {0.9, 0.91}, false, false},
+      {"a stopped timer", std::nullopt, {0.9, 0.91}, true, false},
+      {"a minute at rest", 60000, {60.0, 60.01}, true, true},
+      {"the 10 ms floor", 10, {0.002, 0.012}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(timer_serves(c.running, c.wake, c.from_timer), c.kept);
   }
 }
 

@@ -173,11 +173,10 @@ bool show_note(NoteWindow& note, const NoteTexts& texts, uint32_t dpi, float sca
     note.drawn_tail = place.tail;
     redrawn = true;
   }
+  // A bubble that only follows its carrier is moved, not sent its picture again.
   PixelPoint corner{place.x, place.y};
-  if (redrawn || note.placed != corner) {
-    update_layered(*note.surface, note.window.get(), place.x, place.y);
-    note.placed = corner;
-  }
+  send_layered(window_send(redrawn, note.placed, corner), *note.surface, note.window.get(), corner.x, corner.y);
+  note.placed = corner;
   if (!note.shown) {
     show_topmost(note.window.get());
     note.shown = true;

@@ -8,16 +8,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/app.h"
 #include "app/breaks/breaks.h"
+#include "app/desktop.h"
 #include "app/kitty.h"
 #include "app/logic/kinds.h"
 #include "app/logic/places.h"
 #include "app/logic/scene/art.h"
 #include "app/logic/scene/note_layout.h"
 #include "app/logic/scene/scene.h"
+#include "app/logic/scene/stacking.h"
 #include "app/pointer/pointer.h"
 #include "app/scene/note.h"
 #include "app/surface.h"
@@ -36,6 +39,50 @@ namespace {
 
 void raise_window(HWND window) {
   SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL CALLBACK list_window(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<uint64_t>*>(list)->push_back(window_id(window));
+  return TRUE;
+}
+
+// The screen's order of windows, read at most once a drawing: only when a
+// prop that must stand over a cat, or a hammock with cats in it, asks, and
+// again only after every cat was raised. One enumeration reads it whole,
+// where asking window by window costs a call to the window system per step.
+class Stacking {
+ public:
+  StackingOrder& order() {
+    if (!order_) {
+      std::vector<uint64_t> top_first;
+      EnumWindows(&list_window, reinterpret_cast<LPARAM>(&top_first));
+      order_.emplace(std::move(top_first));
+    }
+    return *order_;
+  }
+  // Puts the window over every other, on the screen and in the order read.
+  void raise(HWND window) {
+    raise_window(window);
+    if (order_) order_->raise(window_id(window));
+  }
+  void forget() { order_.reset(); }
+
+ private:
+  std::optional<StackingOrder> order_;
+};
+
+// Every cat window over the props; the order read so far no longer holds.
+void raise_all_cats(App& app, Stacking& stacking) {
+  raise_cats(app);
+  stacking.forget();
+}
+
+std::vector<uint64_t> window_ids(const App& app, const std::vector<size_t>& cats) {
+  std::vector<uint64_t> ids;
+  for (size_t i : cats) {
+    if (i < app.views.size()) ids.push_back(window_id(app.views[i].window.get()));
+  }
+  return ids;
 }
 
 std::vector<SceneCat> scene_cats(const App& app) {
@@ -79,14 +126,14 @@ void grow(App& app, std::vector<Overlay>& windows, size_t n, const wchar_t* cls,
 
 // Raises the prop over the cats that must stand behind it, only when one of
 // them stands above it now.
-void keep_in_front(App& app, Overlay& prop, const std::vector<size_t>& cats) {
-  bool needed = std::any_of(cats.begin(), cats.end(), [&](size_t i) {
-    return i < app.views.size() && !stands_above(prop.window.get(), app.views[i].window.get());
-  });
-  if (needed) raise_overlay(prop.window.get(), prop.shown);
+void keep_in_front(App& app, Stacking& stacking, Overlay& prop, const std::vector<size_t>& cats) {
+  if (!prop.shown) return;
+  if (needs_raise(stacking.order(), window_id(prop.window.get()), window_ids(app, cats))) {
+    stacking.raise(prop.window.get());
+  }
 }
 
-double draw_litter_box(App& app, const SceneFacts& facts, int32_t e) {
+double draw_litter_box(App& app, Stacking& stacking, const SceneFacts& facts, int32_t e) {
   Overlay& o = app.litter_window;
   set_clickable(o, app.house_open, app.host);
   float x = litter_box_x(app.household, place_monitors(app));
@@ -98,12 +145,12 @@ double draw_litter_box(App& app, const SceneFacts& facts, int32_t e) {
   }
   Sprite sprite = litter_box_sprite(look.open ? 1.0f : 0.0f, look.dirty, look.frame);
   if (place_sprite(o, look.key, sprite, e, trunc_to<int32_t>(x), ground_y(app.world.floors, x, work_bottom(app, 0)))) {
-    raise_cats(app);
+    raise_all_cats(app, stacking);
   }
   return look.delay;
 }
 
-double draw_water_bowl(App& app, const SceneFacts& facts, int32_t e) {
+double draw_water_bowl(App& app, Stacking& stacking, const SceneFacts& facts, int32_t e) {
   Overlay& o = app.water_window;
   set_clickable(o, app.house_open, app.host);
   float x = water_bowl_x(app.household, place_monitors(app));
@@ -115,9 +162,9 @@ double draw_water_bowl(App& app, const SceneFacts& facts, int32_t e) {
   bool shown = place_sprite(o, look.key, water_bowl_sprite(look.level, look.frame), e, trunc_to<int32_t>(x),
                             ground_y(app.world.floors, x, work_bottom(app, 0)));
   if (!look.drinkers.empty()) {
-    keep_in_front(app, o, look.drinkers);
+    keep_in_front(app, stacking, o, look.drinkers);
   } else if (shown) {
-    raise_cats(app);
+    raise_all_cats(app, stacking);
   }
   return look.delay;
 }
@@ -140,7 +187,7 @@ double draw_messes(App& app, double now, int32_t e) {
   return mess_delay(now, messes.size());
 }
 
-double draw_hammocks(App& app, const SceneFacts& facts, int32_t e) {
+double draw_hammocks(App& app, Stacking& stacking, const SceneFacts& facts, int32_t e) {
   const std::vector<Hammock>& hammocks = app.household.hammocks;
   grow(app, app.hammock_windows, hammocks.size(), L"TavlinOverlay", WS_EX_TRANSPARENT);
   double delay = kNoRedraw;
@@ -160,7 +207,7 @@ double draw_hammocks(App& app, const SceneFacts& facts, int32_t e) {
     bool shown = place_sprite(o, 1, hammock_sprite(), e, trunc_to<int32_t>(hammocks[i][0]),
                               trunc_to<int32_t>(hammocks[i][1]) + 4 * e);
     if (look.occupants.empty()) {
-      if (shown) raise_cats(app);
+      if (shown) raise_all_cats(app, stacking);
       continue;
     }
     // The cloth hangs in front of the cats lying in it; a cat asleep on its
@@ -170,20 +217,17 @@ double draw_hammocks(App& app, const SceneFacts& facts, int32_t e) {
       bool on_edge = facts.cats[k].last_pose == uint8_t(32);
       (on_edge ? in_front : behind).push_back(k);
     }
-    bool wrong = shown || std::any_of(behind.begin(), behind.end(), [&](size_t k) {
-                   return !stands_above(o.window.get(), app.views[k].window.get());
-                 }) ||
-                 std::any_of(in_front.begin(), in_front.end(), [&](size_t k) {
-                   return !stands_above(app.views[k].window.get(), o.window.get());
-                 });
-    if (!wrong) continue;
-    raise_overlay(o.window.get(), o.shown);
-    for (size_t k : in_front) raise_window(app.views[k].window.get());
+    if (!shown && !hammock_order_wrong(stacking.order(), window_id(o.window.get()), window_ids(app, behind),
+                                       window_ids(app, in_front))) {
+      continue;
+    }
+    stacking.raise(o.window.get());
+    for (size_t k : in_front) stacking.raise(app.views[k].window.get());
   }
   return delay;
 }
 
-double draw_post(App& app, const SceneFacts& facts, int32_t e) {
+double draw_post(App& app, Stacking& stacking, const SceneFacts& facts, int32_t e) {
   Overlay& o = app.post_window;
   set_clickable(o, app.house_open, app.host);
   if (!app.household.scratch_post_x) {
@@ -199,7 +243,7 @@ double draw_post(App& app, const SceneFacts& facts, int32_t e) {
   }
   if (place_sprite(o, 1, scratch_post_sprite(), e, trunc_to<int32_t>(x),
                    ground_y(app.world.floors, x, work_bottom(app, 0)))) {
-    raise_cats(app);
+    raise_all_cats(app, stacking);
   }
   return look.delay;
 }
@@ -214,7 +258,8 @@ Sprite emote_sprite(const EmoteLook& look) {
   return Sprite{};
 }
 
-double draw_cat_things(App& app, const SceneFacts& facts, int32_t e, std::optional<uint64_t> carrier) {
+double draw_cat_things(App& app, Stacking& stacking, const SceneFacts& facts, int32_t e,
+                       std::optional<uint64_t> carrier) {
   double delay = kNoRedraw;
   std::vector<float> bowls = home_xs(app.household.cats, place_monitors(app), app.scale);
   for (size_t i = 0; i < facts.cats.size(); ++i) {
@@ -230,7 +275,7 @@ double draw_cat_things(App& app, const SceneFacts& facts, int32_t e, std::option
       bool shown = place_sprite(view.bowl, bowl.key, food_bowl_sprite(bowl.fill), e, trunc_to<int32_t>(bowls[i]),
                                 ground_y(app.world.floors, bowls[i], bottom));
       if (!bowl.eaters.empty()) {
-        keep_in_front(app, view.bowl, bowl.eaters);
+        keep_in_front(app, stacking, view.bowl, bowl.eaters);
       } else {
         raise_cat = shown;
       }
@@ -253,7 +298,7 @@ double draw_cat_things(App& app, const SceneFacts& facts, int32_t e, std::option
     } else {
       hide_overlay(view.bed);
     }
-    if (raise_cat && bowl.eaters.empty()) raise_window(view.window.get());
+    if (raise_cat && bowl.eaters.empty()) stacking.raise(view.window.get());
 
     EmoteState state{view.icon_kind, view.icon_until, view.mark_kind, view.mark_until,
                      carrier && *carrier == cat.id};
@@ -312,16 +357,6 @@ double draw_toys(App& app, double now, int32_t e) {
 
 }  // namespace
 
-bool stands_above(HWND upper, HWND lower) {
-  // The walk goes up from the lower window; the topmost band holds few windows.
-  HWND w = lower;
-  for (int steps = 0; steps < 4096 && w; ++steps) {
-    w = GetWindow(w, GW_HWNDPREV);
-    if (w == upper) return true;
-  }
-  return false;
-}
-
 void hide_scene(App& app) {
   for (Overlay* o : {&app.post_window, &app.litter_window, &app.water_window, &app.toy_window,
                      &app.ball_window, &app.dust, &app.ghost}) {
@@ -348,12 +383,13 @@ double render_scene(App& app, double now) {
   std::optional<BubbleTexts> bubble = bubble_texts(app);
   std::optional<uint64_t> carrier;
   if (bubble && bubble->carrier < app.household.cats.size()) carrier = app.household.cats[bubble->carrier].id;
-  double delay = draw_litter_box(app, facts, e);
-  delay = std::min(delay, draw_water_bowl(app, facts, e));
+  Stacking stacking;
+  double delay = draw_litter_box(app, stacking, facts, e);
+  delay = std::min(delay, draw_water_bowl(app, stacking, facts, e));
   delay = std::min(delay, draw_messes(app, now, e));
-  delay = std::min(delay, draw_hammocks(app, facts, e));
-  delay = std::min(delay, draw_post(app, facts, e));
-  delay = std::min(delay, draw_cat_things(app, facts, e, carrier));
+  delay = std::min(delay, draw_hammocks(app, stacking, facts, e));
+  delay = std::min(delay, draw_post(app, stacking, facts, e));
+  delay = std::min(delay, draw_cat_things(app, stacking, facts, e, carrier));
   draw_bubble(app, bubble);
   delay = std::min(delay, draw_toys(app, now, e));
   return delay;

@@ -23,7 +23,4 @@ double render_scene(App& app, double now);
 // program); the next render_scene shows what should show.
 void hide_scene(App& app);
 
-// Whether upper stands above lower in the z-order (both top-level windows).
-bool stands_above(HWND upper, HWND lower);
-
 }  // namespace tavlin
