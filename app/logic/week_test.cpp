@@ -271,7 +271,9 @@ class Household {
 
   std::vector<CatPlace> places() const {
     std::vector<CatPlace> out;
-    for (size_t j = 0; j < pets_.size(); ++j) out.push_back(place_of(pets_[j], minds_[j], false));
+    for (size_t j = 0; j < pets_.size(); ++j) {
+      out.push_back(place_of(pets_[j], minds_[j], false, false));
+    }
     return out;
   }
 
