@@ -94,34 +94,6 @@ struct Builder {
   }
 };
 
-// A column of buttons at x 280, 130 wide at 96 DPI, made as wide as its
-// widest words; the controls on its left (from x 28) give way, keeping at
-// least 160 pixels at 96 DPI.
-struct ButtonColumn {
-  uint32_t dpi = 96;
-  PanelBox column;        // x and width in device pixels
-  int32_t give_way = 0;   // how much narrower the controls on its left become
-
-  PanelBox at(int32_t y, int32_t h) const {
-    return {column.x, dpi_scale(y, dpi), column.width, dpi_scale(h, dpi)};
-  }
-  PanelBox left_of(PanelBox box) const {
-    PanelBox b = dpi_scale(box, dpi);
-    b.width -= give_way;
-    return b;
-  }
-};
-
-ButtonColumn button_column(const OptionsWindow& w, const std::vector<std::string>& words) {
-  std::vector<std::string> shown;
-  for (const std::string& word : words) shown.push_back(escape_mnemonics(word));
-  std::vector<int32_t> needs = button_needs(w.font.get(), shown, w.dpi);
-  PanelBox layout = dpi_scale(PanelBox{280, 0, 130, 0}, w.dpi);
-  int32_t widest = needs.empty() ? 0 : *std::max_element(needs.begin(), needs.end());
-  PanelBox column = fit_button_row(std::span(&layout, 1), std::vector<int32_t>{widest}, dpi_scale(28 + 160, w.dpi))[0];
-  return {w.dpi, column, layout.x - column.x};
-}
-
 void fill_list_box(const OptionsWindow& w, HWND list, const std::vector<std::string>& lines) {
   if (w.open) fill_list_lines(list, lines);
 }
@@ -216,7 +188,12 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   b.check(kGeneral, m.autostart_label, {28, d + 60, 380, 22}, kAutostart, m.autostart);
 
   // cats
-  ButtonColumn cats_column = button_column(w, {m.status, m.call, m.rename, m.rehome, m.adopt});
+  // The buttons right of each list are as wide as their widest words; the
+  // controls on their left give way, keeping 160 pixels at 96 DPI.
+  const PanelBox column_layout{280, 0, 130, 0};
+  const int32_t column_limit = dpi_scale(28 + 160, dpi);
+  ButtonColumn cats_column = button_column(w.font.get(), dpi, column_layout,
+                                           {m.status, m.call, m.rename, m.rehome, m.adopt}, column_limit);
   w.cats = b.list_at(kCatsTab, cats_column.left_of({28, 48, 240, 124}), kCatsList);
   b.button_at(kCatsTab, m.status, cats_column.at(48, 28), kStatus);
   b.button_at(kCatsTab, m.call, cats_column.at(82, 28), kCall);
@@ -242,7 +219,8 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   b.check(kReminders, m.stretch.label, {28, 85, 250, 22}, kStretchOn, m.stretch.on);
   b.combo(kReminders, m.stretch.intervals, m.stretch.selection, {290, 85, 120, 200}, kStretchMinutes);
   b.label(kReminders, m.breaks_note, {28, 120, 380, 36});
-  ButtonColumn notices_column = button_column(w, {m.notice_new, m.notice_edit, m.notice_delete});
+  ButtonColumn notices_column = button_column(w.font.get(), dpi, column_layout,
+                                              {m.notice_new, m.notice_edit, m.notice_delete}, column_limit);
   b.add_at(kReminders, L"STATIC", m.notices_label, SS_NOPREFIX, 0, notices_column.left_of({28, 166, 240, 20}),
            0);
   w.notices = b.list_at(kReminders, notices_column.left_of({28, 186, 240, 100}), kNotices);

@@ -191,6 +191,12 @@ HWND find_shown(const wchar_t* cls, int* count = nullptr) {
   return shown ? shown : any;
 }
 
+// Control id of the shown window of the class.
+HWND control_of(const wchar_t* cls, int id) {
+  HWND w = find_shown(cls);
+  return w ? GetDlgItem(w, id) : nullptr;
+}
+
 int work_control(const wchar_t* cls, int id, std::wstring action, const wchar_t* arg) {
   HWND w = find_shown(cls);
   HWND c = w ? GetDlgItem(w, id) : nullptr;
@@ -597,8 +603,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"tab-text" && argc >= 5) {
-    HWND w = find_shown(argv[2]);
-    HWND tabs = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    HWND tabs = control_of(argv[2], _wtoi(argv[3]));
     if (!tabs) return 1;
     std::printf("%s\n", tab_text(tabs, _wtoi(argv[4])).c_str());
     return 0;
@@ -619,8 +624,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"tab-text" && argc >= 5) {
-    HWND w = find_shown(argv[2]);
-    HWND tabs = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    HWND tabs = control_of(argv[2], _wtoi(argv[3]));
     if (!tabs) return 1;
     std::printf("%s\n", tab_text(tabs, _wtoi(argv[4])).c_str());
     return 0;
@@ -641,8 +645,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"paste" && argc >= 5) {
-    HWND w = find_shown(argv[2]);
-    HWND c = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    HWND c = control_of(argv[2], _wtoi(argv[3]));
     if (!c || !OpenClipboard(nullptr)) return 1;
     EmptyClipboard();
     size_t bytes = (std::wcslen(argv[4]) + 1) * sizeof(wchar_t);
@@ -658,8 +661,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"rect" && argc >= 4) {
-    HWND w = find_shown(argv[2]);
-    HWND c = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    HWND c = control_of(argv[2], _wtoi(argv[3]));
     RECT r;
     if (!c || !GetWindowRect(c, &r)) return 1;
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
