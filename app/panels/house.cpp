@@ -215,8 +215,7 @@ void close_house(App& app) {
   close_house_window(app);
   app.hammock_highlight = {};
   if (was_open) {
-    trace(secs_since_start(),
-          "house window closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
+    trace(secs_since_start(), "house window closed, " + live_owners_text());
   }
   tick(app);
 }

@@ -56,7 +56,8 @@ struct Builder {
               int id, HFONT font = nullptr) {
     HWND control = CreateWindowExW(ex_style, cls, widen(text).c_str(),
                                    style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, b.x, b.y, b.width,
-                                   b.height, w.window, reinterpret_cast<HMENU>(INT_PTR(id)), module, nullptr);
+                                   b.height, w.window.get(), reinterpret_cast<HMENU>(INT_PTR(id)), module,
+                                   nullptr);
     if (!control) return nullptr;
     SendMessageW(control, WM_SETFONT, WPARAM(font ? font : w.font.get()), TRUE);
     if (tab >= 0) w.tab_controls[size_t(tab)].push_back(control);
@@ -100,12 +101,12 @@ void fill_list_box(const OptionsWindow& w, HWND list, const std::vector<std::str
 
 uint32_t combo_selection(const OptionsWindow& w, int id) {
   if (!w.open) return 0;
-  LRESULT r = SendMessageW(GetDlgItem(w.window, id), CB_GETCURSEL, 0, 0);
+  LRESULT r = SendMessageW(GetDlgItem(w.window.get(), id), CB_GETCURSEL, 0, 0);
   return r < 0 ? 0 : uint32_t(r);
 }
 
 bool checkbox_checked(const OptionsWindow& w, int id) {
-  return w.open && SendMessageW(GetDlgItem(w.window, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return w.open && SendMessageW(GetDlgItem(w.window.get(), id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 std::optional<size_t> list_selection(HWND list) {
@@ -153,14 +154,14 @@ OptionsModel model_of(const App& app) {
 void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox outer, uint32_t dpi) {
   OptionsWindow& w = app.options;
   w.dpi = dpi;
-  w.window = CreateWindowExW(WS_EX_DLGMODALFRAME, L"TavlinOptions", widen(m.title).c_str(), kOptionsStyle,
-                             outer.x, outer.y, outer.width, outer.height, nullptr, nullptr, app.module,
-                             nullptr);
+  w.window.reset(CreateWindowExW(WS_EX_DLGMODALFRAME, L"TavlinOptions", widen(m.title).c_str(),
+                                 kOptionsStyle, outer.x, outer.y, outer.width, outer.height, nullptr, nullptr,
+                                 app.module, nullptr));
   if (!w.window) fatal_with_code("create options window");
   w.open = true;
   w.font = ui_font(dpi);
   w.bold = ui_font_px(dpi_scale(20, dpi), FW_BOLD);
-  add_dialog_window(app, w.window);
+  add_dialog_window(app, w.window.get());
 
   using namespace options_id;
   Builder b{w, app.module};
@@ -245,9 +246,9 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   fill_cats(w, m.cat_labels, m.renamable, 0);
   fill_list_box(w, w.notices, m.notice_lines);
   show_options_tab(w, int(tab));
-  ShowWindow(w.window, SW_SHOW);
-  SetForegroundWindow(w.window);
-  focus_first(w.window, kTabs);
+  ShowWindow(w.window.get(), SW_SHOW);
+  SetForegroundWindow(w.window.get());
+  focus_first(w.window.get(), kTabs);
 }
 
 // ---- the controls' handlers --------------------------------------------------------
@@ -422,8 +423,8 @@ void open_options_window(App& app, int tab) {
   hide_radial_menu(app);
   if (app.options.open) {
     show_options_tab(app.options, tab);
-    ShowWindow(app.options.window, SW_SHOW);
-    SetForegroundWindow(app.options.window);
+    ShowWindow(app.options.window.get(), SW_SHOW);
+    SetForegroundWindow(app.options.window.get());
     return;
   }
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
@@ -436,16 +437,12 @@ void open_options_window(App& app, int tab) {
 void close_options(App& app) {
   OptionsWindow& w = app.options;
   bool was_open = w.open;
-  HWND window = w.window;
   w.open = false;
-  w.window = nullptr;
   w.tabs = w.cats = w.adopt_kind = w.rename = w.notices = nullptr;
   for (auto& list : w.tab_controls) list.clear();
   w.renamable.clear();
-  if (was_open && window) {
-    remove_dialog_window(app, window);
-    DestroyWindow(window);
-  }
+  if (was_open && w.window) remove_dialog_window(app, w.window.get());
+  w.window.reset();  // the controls go before their fonts
   w.font.reset();
   w.bold.reset();
 }
@@ -454,7 +451,7 @@ void rebuild_options(App& app) {
   OptionsWindow& w = app.options;
   if (!w.open) return;
   RECT r{};
-  GetWindowRect(w.window, &r);
+  GetWindowRect(w.window.get(), &r);
   size_t tab = w.tab;
   uint32_t dpi = w.dpi;
   close_options(app);

@@ -2,7 +2,7 @@
 // tests: it finds, lists and pokes windows from outside the program.
 //
 //   tavlin_probe wait-window CLASS MS      exit 0 once a window of CLASS exists
-//   tavlin_probe post-command N            WM_COMMAND N to the host window
+//   tavlin_probe post-command N [COUNT]    WM_COMMAND N to the host window, COUNT times
 //   tavlin_probe post-message MSG WPARAM LPARAM
 //   tavlin_probe dialogs                   print the text of each open message box
 //   tavlin_probe close-dialogs             press the default button of each message box
@@ -451,9 +451,14 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   if (cmd == L"post-command" && argc >= 3) {
+    // An optional count posts the command that many times at once.
     HWND h = host();
     if (!h) return 1;
-    return PostMessageW(h, WM_COMMAND, WPARAM(_wtoi(argv[2])), 0) ? 0 : 1;
+    int times = argc >= 4 ? _wtoi(argv[3]) : 1;
+    for (int i = 0; i < times; ++i) {
+      if (!PostMessageW(h, WM_COMMAND, WPARAM(_wtoi(argv[2])), 0)) return 1;
+    }
+    return 0;
   }
   if (cmd == L"post-message" && argc >= 5) {
     HWND h = host();
