@@ -96,7 +96,7 @@ struct App {
 
   std::optional<std::string> pending_message;  // shown once the borrow ends
 
-  // Each part of the program keeps its state in its own block below.
+  // Each area of the program keeps its state in its own block below.
 
   // ---- host events: window speeds, keys, typing --------------------------
   std::vector<WindowSpeed> window_speeds;  // the windows that carry cats

@@ -14,7 +14,8 @@ namespace tavlin {
 namespace {
 
 // A stack trace in plain text: one frame per line, module-relative
-// addresses, readable with addr2line against the same build.
+// addresses, readable with addr2line against the same build (for a release
+// build, its tavlin.symbols.exe).
 std::string stack_trace() {
   void* frames[62];
   USHORT n = CaptureStackBackTrace(1, 62, frames, nullptr);

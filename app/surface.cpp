@@ -7,6 +7,7 @@
 #include "app/logic/frames.h"
 #include "app/logic/scene/refresh.h"
 #include "app/panels/gdi.h"
+#include "app/platform.h"
 #include "app/win32.h"
 #include "core/art/sprite.h"
 
@@ -89,7 +90,9 @@ void update_layered(Surface& surface, HWND window, int32_t x, int32_t y) {
   POINT origin{0, 0};
   // NOTE: layered windows take premultiplied alpha; blit_scaled prepared it.
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  UpdateLayeredWindow(window, nullptr, &position, &size, surface.dc(), &origin, 0, &blend, ULW_ALPHA);
+  if (!UpdateLayeredWindow(window, nullptr, &position, &size, surface.dc(), &origin, 0, &blend, ULW_ALPHA)) {
+    trace(secs_since_start(), "window picture not sent: system error " + std::to_string(GetLastError()));
+  }
 }
 
 void move_layered(HWND window, int32_t x, int32_t y) {

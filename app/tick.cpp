@@ -257,7 +257,10 @@ void tick(App& app) {
     trace(now, "autosave after " + std::to_string(app.ticks) + " ticks, " +
                    std::to_string(layered_sends()) + " window pictures");
   }
-  SetTimer(app.host, kTimerTick, timer_period_ms(next), nullptr);
+  // Without the timer no tick runs again: the cats stand still from here on.
+  if (!SetTimer(app.host, kTimerTick, timer_period_ms(next), nullptr)) {
+    trace(now, "tick timer not set: system error " + std::to_string(GetLastError()));
+  }
 }
 
 }  // namespace tavlin

@@ -30,4 +30,26 @@ if [ -z "${DISPLAY:-}" ]; then
     >/dev/null 2>&1 || true
 fi
 echo "Starting Tavlin (quit from its tray menu: right-click the icon, choose Quit; or press Ctrl+C here)."
-"$root/cmake/wine-run.sh" "$exe" "$@"
+# The program runs in the background, where Ctrl+C does not reach it; Ctrl+C
+# here asks it to quit as the tray menu does (it saves first) and waits for
+# it. A second Ctrl+C ends it at once, losing what changed since its last save.
+# The quit request is the tray's Quit command, posted by the test probe.
+probe="$root/build/windows/tests/e2e/tavlin_probe.exe"
+"$root/cmake/wine-run.sh" "$exe" "$@" &
+tavlin=$!
+asked=""
+quit_tavlin() {
+  if [ -z "$asked" ] && [ -f "$probe" ] &&
+     "$root/cmake/wine-run.sh" "$probe" post-command 99 >/dev/null 2>&1; then
+    echo " Quitting Tavlin: it saves first (Ctrl+C again ends it at once)."
+  else
+    echo " Ending Tavlin without a final save."
+    kill "$tavlin" 2>/dev/null || true
+  fi
+  asked=yes
+}
+trap quit_tavlin INT TERM
+# wait returns early when a signal arrives; wait again until the program ends.
+while kill -0 "$tavlin" 2>/dev/null; do wait "$tavlin" || true; done
+set +e
+wait "$tavlin"

@@ -77,7 +77,7 @@ struct LabelCanvas {
   HeadHint head;
 };
 
-// The largest side a canvas takes; a cat sprite is at most 271 x 198. Larger
+// The largest side a canvas takes; a cat sprite is at most 348 x 198. Larger
 // requests are cut to it, so width x height can neither overflow nor exhaust memory.
 inline constexpr uint64_t kMaxCanvasSide = 4096;
 

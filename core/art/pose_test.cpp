@@ -315,8 +315,8 @@ TEST(DrawPose, DrawingsAreUnchanged) {
   // When a pose is changed on purpose, look at the contact sheets and take the
   // new values from the failure message.
   EXPECT_EQ(fingerprint(sprite_metrics(1.0f, 1.0f, 2, 0, 1.0f)), 5578876497583833310u);
-  EXPECT_EQ(fingerprint(sprite_metrics(1.3f, 1.6f, 2, 2, 1.0f)), 6531716317459652885u);
-  EXPECT_EQ(fingerprint(sprite_metrics(0.7f, 0.7f, 0, 1, 2.0f)), 8658705457802086529u);
+  EXPECT_EQ(fingerprint(sprite_metrics(1.3f, 1.6f, 2, 2, 1.0f)), 5530747612755042453u);
+  EXPECT_EQ(fingerprint(sprite_metrics(0.7f, 0.7f, 0, 1, 2.0f)), 15155767122824516375u);
 }
 #endif
 

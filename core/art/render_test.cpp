@@ -95,6 +95,54 @@ TEST(RenderSprite, EveryBreedInEveryPoseIsOpaqueArtWithAnOptionalRim) {
   }
 }
 
+TEST(RenderSprite, NoLookIsCutAtTheCanvasEdge) {
+  // Every part closes with its outline inside the canvas: the left and right
+  // columns and the top row hold nothing but outline. Heavy cats galloping and
+  // crouching, and long tails with fur, once reached past the left edge.
+  struct Look {
+    float size, build;
+    Stage stage;
+    FurLength fur;
+    float detail;
+  };
+  std::vector<Look> looks;
+  for (float size : {0.7f, 1.3f})
+    for (float build : {0.7f, 1.0f, 1.6f})
+      for (Stage stage : {Stage::Kitten, Stage::Junior, Stage::Adult, Stage::Senior})
+        for (FurLength fur : {FurLength::Short, FurLength::Medium, FurLength::Long})
+          looks.push_back({size, build, stage, fur, 1.0f});
+  looks.push_back({1.0f, 1.6f, Stage::Senior, FurLength::Long, 2.0f});
+  looks.push_back({1.3f, 1.6f, Stage::Adult, FurLength::Long, 4.0f});
+  const uint32_t outline = opaque_of(plain_look().coat.outline);
+  for (const Look& l : looks) {
+    SCOPED_TRACE(testing::Message() << "size " << l.size << " build " << l.build << " stage " << int(l.stage)
+                                    << " fur " << int(l.fur) << " detail " << l.detail);
+    Appearance look = plain_look();
+    look.size = l.size;
+    look.build = l.build;
+    look.age = l.stage;
+    look.coat.fur = l.fur;
+    look.detail = l.detail;
+    for (uint8_t pose = 0; pose < kPoseCount; ++pose) {
+      for (uint32_t f = 0; f < pose_frame_count(pose); ++f) {
+        const Sprite s = render_sprite(look, frame_of(pose, f));
+        const auto whole = [&](uint64_t x, uint64_t y) {
+          const uint32_t p = s.pixels[size_t(y * s.width + x)];
+          return p == 0 || p == outline;
+        };
+        bool left = true, right = true, top = true;
+        for (uint64_t y = 0; y < s.height; ++y) {
+          left = left && whole(0, y);
+          right = right && whole(s.width - 1, y);
+        }
+        for (uint64_t x = 0; x < s.width; ++x) top = top && whole(x, 0);
+        EXPECT_TRUE(left && right && top) << "pose " << int(pose) << " frame " << f << " is cut at the"
+                                          << (left ? "" : " left") << (right ? "" : " right") << (top ? "" : " top");
+      }
+    }
+  }
+}
+
 TEST(RenderSprite, ColoursKeepTheirChannels) {
   struct Case {
     const char* name;

@@ -34,7 +34,12 @@ SpriteMetrics sprite_metrics(float size, float build, uint8_t stage, uint8_t fur
   const uint8_t fl = fur < kFurFactor.size() ? fur : uint8_t(kFurFactor.size() - 1);
 
   SpriteMetrics m;
-  m.width = saturate_cast<uint64_t>(std::ceil(52.0f * s * d));
+  // A heavy cat's body is longer (body length below) and fur grows out of
+  // the drawn shape (up to round(1.4 d) pixels for long fur); the canvas
+  // widens with both, or a stretched pose's tail reaches past the left edge.
+  const float stretch = std::max(1.0f, 1.0f + 0.4f * (b - 1.0f));
+  const float fur_room = fl == 0 ? 0.0f : fl == 1 ? 1.0f : std::max(1.0f, std::round(1.4f * d));
+  m.width = saturate_cast<uint64_t>(std::ceil(52.0f * s * d * stretch) + 2.0f * fur_room);
   m.height = saturate_cast<uint64_t>(std::ceil(38.0f * s * d));
   const float t = s * kStageScale[st] * d;
   m.unit = t;

@@ -50,7 +50,37 @@ TEST(SpriteMetrics, FurAndStageChangeThePartSizes) {
     EXPECT_FLOAT_EQ(m.leg_thickness, c.leg_thickness);
     EXPECT_FLOAT_EQ(m.tail_thickness, c.tail_thickness);
     EXPECT_EQ(m.young, c.young);
-    EXPECT_EQ(m.width, 52u) << "the stage does not change the canvas";
+    EXPECT_EQ(m.width, sprite_metrics(1.0f, 1.0f, kAdult, c.fur, 1.0f).width) << "the stage does not change the canvas";
+  }
+}
+
+TEST(SpriteMetrics, CanvasWidensWithTheBodyAndTheFur) {
+  struct Case {
+    const char* name;
+    float size, build;
+    uint8_t fur;
+    float detail;
+    uint64_t width, height;
+    float anchor_x;
+  };
+  const Case cases[] = {
+      {"plain adult", 1.0f, 1.0f, kShort, 1.0f, 52u, 38u, 24.0f},
+      {"a slim body keeps the canvas", 1.0f, 0.7f, kShort, 1.0f, 52u, 38u, 24.0f},
+      // The body is 1 + 0.4 (b - 1) times as long: 52 x 1.12 and 52 x 1.24.
+      {"heavier", 1.0f, 1.3f, kShort, 1.0f, 59u, 38u, 27.0f},
+      {"heaviest", 1.0f, 1.6f, kShort, 1.0f, 65u, 38u, 30.0f},
+      // Fur grows a pixel on each side, long fur round(1.4 d).
+      {"medium fur", 1.0f, 1.0f, kMedium, 1.0f, 54u, 38u, 25.0f},
+      {"long fur", 1.0f, 1.0f, kLong, 1.0f, 54u, 38u, 25.0f},
+      {"long fur at detail 2", 1.0f, 1.0f, kLong, 2.0f, 110u, 76u, 51.0f},
+      {"largest sprite", 1.3f, 1.6f, kLong, 4.0f, 348u, 198u, 160.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SpriteMetrics m = sprite_metrics(c.size, c.build, kAdult, c.fur, c.detail);
+    EXPECT_EQ(m.width, c.width);
+    EXPECT_EQ(m.height, c.height);
+    EXPECT_FLOAT_EQ(m.anchor_x, c.anchor_x);
   }
 }
 
@@ -123,7 +153,7 @@ TEST(SpriteMetrics, ReadsTheLook) {
   look.detail = 1.25f;
   const SpriteMetrics m = sprite_metrics(look);
   const SpriteMetrics want = sprite_metrics(1.2f, 1.6f, kJunior, kLong, 1.25f);
-  EXPECT_EQ(m.width, 78u);
+  EXPECT_EQ(m.width, want.width);
   EXPECT_EQ(m.body_length, want.body_length);
   EXPECT_EQ(m.leg_thickness, want.leg_thickness);
   EXPECT_EQ(m.fur, kLong);

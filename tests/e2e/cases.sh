@@ -14,6 +14,30 @@ case_fresh_start_saves_and_quits() {
     fail "the trace does not end with the pictures sent: $(tail -n1 "$dir/trace.txt")"
 }
 
+# Ctrl+C in the terminal of scripts/start.sh quits the program as the tray's
+# Quit does: a final save, then the script ends with the program.
+case_ctrl_c_in_the_start_script_saves() {
+  local root script saved
+  root=$(cd "$(dirname "$0")/../.." && pwd)
+  # The script runs as in a terminal: in a process group of its own, which
+  # Ctrl+C signals as a whole, and with Ctrl+C's signal not ignored, as it is
+  # for a background job. It runs the program in this case's prefix.
+  TAVLIN_WINEPREFIX=$WINEPREFIX setsid env --default-signal=INT bash "$root/scripts/start.sh" --adopt tabby \
+    > "$dir/start.txt" 2>&1 &
+  script=$!
+  wait_host
+  wait_file "$dir/data/save.json" 300
+  saved=$(json_value "$dir/data/save.json" saved_unix)
+  sleep 1.5
+  kill -INT -- "-$script"
+  wait_exit "$script" 60
+  cat "$dir/start.txt"
+  [ "$exit_code" -eq 0 ] || fail "the script ended with $exit_code"
+  no_windows_of TavlinHost || fail "the program still runs"
+  saved_other_than "$saved" || fail "Ctrl+C ended the program without its final save"
+  tail -n1 "$dir/trace.txt" | grep -q ' quit after ' || fail "the program did not quit as the tray's Quit does"
+}
+
 case_second_start_reads_household() {
   start_tavlin
   wait_host

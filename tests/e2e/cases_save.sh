@@ -125,10 +125,16 @@ case_save_into_a_read_only_folder_is_told_once() {
   first_run --adopt tabby
   cp "$dir/data/save.json" "$dir/save.before"
   cp "$dir/data/save.bak.json" "$dir/bak.before"
-  # As root only a read-only mount keeps files from being written.
-  mount --bind "$dir/data" "$dir/data" && mount -o remount,bind,ro "$dir/data" ||
-    fail "the data folder could not be made read-only"
-  trap 'umount "$dir/data" 2>/dev/null || true; cleanup' EXIT
+  # A user's folder is made read-only by its rights; root writes regardless,
+  # so there only a read-only mount keeps the files from being written.
+  if [ "$(id -u)" -ne 0 ]; then
+    chmod -R a-w "$dir/data"
+    trap 'chmod -R u+w "$dir/data" 2>/dev/null || true; cleanup' EXIT
+  else
+    mount --bind "$dir/data" "$dir/data" && mount -o remount,bind,ro "$dir/data" ||
+      fail "the data folder could not be made read-only"
+    trap 'umount "$dir/data" 2>/dev/null || true; cleanup' EXIT
+  fi
   start_tavlin --add grey
   wait_host
   wait_until 30 "no message about the failed save" one_dialog
@@ -147,7 +153,7 @@ case_save_into_a_read_only_folder_is_told_once() {
   quit_tavlin
   cmp -s "$dir/data/save.json" "$dir/save.before" || fail "save.json changed"
   cmp -s "$dir/data/save.bak.json" "$dir/bak.before" || fail "save.bak.json changed"
-  umount "$dir/data"
+  if [ "$(id -u)" -ne 0 ]; then chmod -R u+w "$dir/data"; else umount "$dir/data"; fi
 }
 
 # 300 refused adoptions stacked 299 message boxes inside each other, and
@@ -176,19 +182,3 @@ case_refused_adoptions_show_one_box_at_a_time() {
   [ "$(saved_cats)" -eq 6 ] || fail "save.json does not hold six cats"
 }
 
-# Until the shared helpers are on every branch.
-type poll >/dev/null 2>&1 || poll() {
-  local end=$(( $(date +%s) + ${1%.*} ))
-  shift
-  until "$@"; do [ "$(date +%s)" -lt "$end" ] || return 1; sleep 0.1; done
-}
-type wait_until >/dev/null 2>&1 || wait_until() {
-  local limit=$1 what=$2
-  shift 2
-  poll "$limit" "$@" || fail "$what (waited ${limit} s)"
-}
-type has_trace >/dev/null 2>&1 || has_trace() {
-  local n
-  n=$(grep -c -- "$1" "$dir/trace.txt" 2>/dev/null || true)
-  [ "${n:-0}" -ge "${2:-1}" ]
-}

@@ -49,9 +49,12 @@
 //   tavlin_probe paste CLASS ID TEXT       paste TEXT into edit control ID through the clipboard
 //   tavlin_probe rect CLASS ID             print "left top right bottom" of control ID on the screen
 //   tavlin_probe focus CLASS               print the id of the control of CLASS that has the focus
+//   tavlin_probe restart-shell             take the host's tray icon away and announce a new
+//                                          taskbar, as a restarted shell does
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -594,6 +597,18 @@ int wmain(int argc, wchar_t** argv) {
     Sleep(300);  // long enough to light up what is under the pointer
     mouse_button(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
     return 0;
+  }
+  if (cmd == L"restart-shell") {
+    HWND h = host();
+    if (!h) return 1;
+    NOTIFYICONDATAW icon{};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = h;
+    icon.uID = 1;
+    Shell_NotifyIconW(NIM_DELETE, &icon);
+    Sleep(500);
+    UINT created = RegisterWindowMessageW(L"TaskbarCreated");
+    return created && PostMessageW(h, created, 0, 0) ? 0 : 1;
   }
   if (cmd == L"cycle-radial" && argc >= 3) {
     for (int i = _wtoi(argv[2]); i > 0; --i) {

@@ -98,6 +98,10 @@ void carry_or_throw(Motion& motion, const WindowMove& move) {
   }
 }
 
+namespace {
+constexpr double kSameMomentSecs = 0.001;  // the hook's clock counts milliseconds
+}  // namespace
+
 double event_secs(double now, uint32_t tick_now, uint32_t event_ms) {
   // Signed: an event stamped a tick after the reading is taken as now.
   int32_t ago_ms = int32_t(tick_now - event_ms);
@@ -133,9 +137,13 @@ std::vector<WindowMove> follow_window(World& world, std::vector<WindowSpeed>& sp
   const int32_t top = record ? record->frame.top : trunc_to<int32_t>(platform->y);
   // Changes the record already holds were followed before (by the tick's
   // refresh, say); their events tell nothing new.
+  // Events at one moment report one change: a program that moves a window
+  // and announces it gets it announced twice.
   std::vector<double> times;
   for (double t : seen) {
-    if (!record || t > record->time) times.push_back(std::min(t, now));
+    if (record && !(t > record->time)) continue;
+    t = std::min(t, now);
+    if (times.empty() || t - times.back() >= kSameMomentSecs) times.push_back(t);
   }
   if (times.empty()) times.push_back(now);
   const int64_t dx = int64_t(frame.left) - left;

@@ -205,11 +205,12 @@ struct Ride {
       if (cat.support == Support::on(PlatformId{kWindow})) carry_or_throw(cat, m);
     }
   }
-  // The window is moved by (dx, dy) at time t; its event waits in the queue.
-  void move(double t, int32_t dx, int32_t dy) {
+  // The window is moved by (dx, dy) at time t; its events (the system's and
+  // the moving program's own) wait in the queue.
+  void move(double t, int32_t dx, int32_t dy, int events = 1) {
     clock = t;
     frame = ScreenRect{frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
-    queued.push_back(MoveSeen{kWindow, t});
+    for (int k = 0; k < events; ++k) queued.push_back(MoveSeen{kWindow, t});
   }
   // The queued events are handled together, 1 ms after the last move.
   void handle() {
@@ -241,6 +242,7 @@ TEST(WindowMoves, TheRideDoesNotDependOnWhatComesFirst) {
     double interval;  // seconds between steps
     Order order;
     bool thrown;
+    int events = 1;  // per step
   };
   const Case cases[] = {
       // A slow drag up by 150 px, 5 px every 100 ms: the cat rides it exactly.
@@ -252,6 +254,9 @@ TEST(WindowMoves, TheRideDoesNotDependOnWhatComesFirst) {
       {"fling, events first", 6, 100, 0, 0.016, Order::EventFirst, true},
       {"fling, the tick's refresh first", 6, 100, 0, 0.016, Order::RefreshFirst, true},
       {"fling, its events queued to the end", 6, 100, 0, 0.016, Order::AllEventsAfterTheMoves, true},
+      // A move announced twice, by the system and by the moving program.
+      {"fling announced twice, queued to the end", 6, 100, 0, 0.016,
+       Order::AllEventsAfterTheMoves, true, 2},
       // A window put elsewhere in one jump, long after it last moved: carried.
       {"one jump, its event first", 1, 500, -200, 2.0, Order::EventFirst, false},
       {"one jump, the tick's refresh first", 1, 500, -200, 2.0, Order::RefreshFirst, false},
@@ -260,7 +265,7 @@ TEST(WindowMoves, TheRideDoesNotDependOnWhatComesFirst) {
     SCOPED_TRACE(c.name);
     Ride ride;
     for (int i = 1; i <= c.steps; ++i) {
-      ride.move(c.interval * i, c.dx, c.dy);
+      ride.move(c.interval * i, c.dx, c.dy, c.events);
       if (c.order == Order::RefreshFirst) ride.refresh();
       if (c.order != Order::AllEventsAfterTheMoves) ride.handle();
     }

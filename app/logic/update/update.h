@@ -1,5 +1,5 @@
 #pragma once
-// The update's plain parts: the offer read from latest.json, the version
+// The update over plain data: the offer read from latest.json, the version
 // comparison, URLs, the signed bytes, the one message a worker sends over its
 // channel, what the UI thread does with that message, and the swap of the
 // executables. The network, the crypto and the threads are in app/update.
