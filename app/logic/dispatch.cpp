@@ -1,5 +1,6 @@
 #include "app/logic/dispatch.h"
 
+#include "core/mind/mind.h"
 #include "core/sim/care.h"
 #include "core/sim/needs.h"
 
@@ -112,7 +113,9 @@ std::vector<size_t> fill_food_bowls(std::vector<Cat>& cats, std::span<const CatP
     cats[i].memory.bowl_food = 100.0f;
     ActionKind kind = places[i].action.kind;
     // A cat already eating keeps at it; a nearly full one stays where it is.
-    if (busy_body(kind) || kind == ActionKind::Eat || !(cats[i].stats.satiety < 92.0f)) continue;
+    if (busy_body(kind) || kind == ActionKind::Eat || !(cats[i].stats.satiety < kFreshBowlSatiety)) {
+      continue;
+    }
     if (can_end_action(places[i])) called.push_back(i);
   }
   return called;

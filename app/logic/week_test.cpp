@@ -1,8 +1,9 @@
 // A week in the life of three cats left to their minds on fixed desktops: the
-// test plays the host (feeding twice a day, cleaning the box, an owner at the
-// computer by day with treats at noon, a feather and a fish now and then),
-// hands the household to the tick's own perception and point of interest, and
-// runs the needs step and the body step with the mind, as the tick does.
+// test plays the user (feeding and cleaning the box twice a day with the
+// commands' own care, an owner at the computer by day with treats before
+// noon, a feather and a fish now and then), hands the household to the tick's
+// own perception and point of interest, and runs the needs step and the body
+// step with the mind, as the tick does.
 //
 // It checks what a keeper would notice: a hungry cat with food in its bowl
 // gets there and eats before long, no cat hangs in one action past its end,
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/logic/cat_step.h"
+#include "app/logic/dispatch.h"
 #include "core/breed/breed.h"
 #include "core/mind/mind.h"
 #include "core/sim/care.h"
@@ -221,16 +223,10 @@ class Household {
       const double at = double(day) * kDay + (meal == 0 ? 7.0 : 19.0) * kHour;
       if (now >= at && fed_at_ < at) {
         fed_at_ = now;
-        for (size_t i = 0; i < cats.size(); ++i) {
-          cats[i].memory.bowl_food = 100.0f;
-          const ActionKind k = kind_of(pets_[i]);
-          if (cats[i].stats.satiety < 92.0f && k != ActionKind::Jump && k != ActionKind::Fall &&
-              !is_wall_action(k) && k != ActionKind::Eat) {
-            end_action(i, now);
-          }
-        }
-        home_.water = 100.0f;
-        home_.litter_uses = 0;
+        const std::vector<CatPlace> seen = places();
+        for (size_t i : fill_food_bowls(cats, seen)) end_action(i, now);
+        for (size_t i : fill_water_bowl(home_, seen)) end_action(i, now);
+        clean_litter_box(home_);
       }
     }
     const bool at_desk = day_time >= 9.0 * kHour && day_time < 17.0 * kHour;
@@ -244,7 +240,7 @@ class Household {
     }
     if (day_time >= 11.5 * kHour && treat_day_ != day) {
       treat_day_ = day;
-      for (int n = 0; n < 3; ++n) give_treat(cats[2]);
+      for (int n = 0; n < 3; ++n) treat_cat(cats[2]);
     }
     feather_ = day_time >= 12.0 * kHour && day_time < 12.05 * kHour;
     const bool fish_time = day_time >= 15.0 * kHour && day_time < 15.5 * kHour;
@@ -273,13 +269,20 @@ class Household {
     return std::nullopt;
   }
 
+  std::vector<CatPlace> places() const {
+    std::vector<CatPlace> out;
+    for (size_t j = 0; j < pets_.size(); ++j) {
+      out.push_back(place_of(pets_[j], minds_[j], false, false));
+    }
+    return out;
+  }
+
   // What the tick shows cat i, through the host's own perception; returns the
   // point the cat looks at.
   Point perceive(size_t i, double now) {
-    std::vector<CatPlace> places;
-    for (size_t j = 0; j < pets_.size(); ++j) places.push_back(place_of(pets_[j], minds_[j], false, false));
+    const std::vector<CatPlace> seen = places();
     Surroundings around;
-    around.places = places;
+    around.places = seen;
     around.bowls = bowls_;
     around.litter_x = litter_x_;
     around.water_x = water_x_;
@@ -293,7 +296,7 @@ class Household {
     own.fed_at = fed_at_;
     own.fresh_now = now;
     tavlin::perceive(minds_[i], home_, i, around, own);
-    return point_of_interest(home_, places, std::nullopt, around.toy, pointer_);
+    return point_of_interest(home_, seen, std::nullopt, around.toy, pointer_);
   }
 
   // The first other bowl within reach that holds food, as the host allows.

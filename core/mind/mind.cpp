@@ -284,7 +284,8 @@ std::optional<Plan> chase_goal(Decision& d) {
 
 std::optional<Plan> fresh_bowl(Decision& d) {
   const MindState& mind = d.mind;
-  if (!mind.bowl_just_filled || !(mind.needs.satiety < 92.0f) || !(mind.bowl_food > 0.0f)) {
+  if (!mind.bowl_just_filled || !(mind.needs.satiety < kFreshBowlSatiety) ||
+      !(mind.bowl_food > 0.0f)) {
     return std::nullopt;
   }
   if (!(d.u() < 0.6f + 0.4f * mind.traits.glutton)) return std::nullopt;

@@ -129,6 +129,10 @@ bool near_on_floor(const BodyView& body, float x, float scale);
 // unless leave is set.
 float walk_end(const BodyView& body, const StepContext& context, float x, bool leave);
 
+// Fresh food draws a cat below this satiety to its bowl; filling the bowls
+// calls such a cat away from what it does.
+inline constexpr float kFreshBowlSatiety = 92.0f;
+
 // A walk farther than this, times the scale, is run.
 inline constexpr float kRunDistance = 900.0f;
 // How high and how far a cat jumps, times the scale.
