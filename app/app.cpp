@@ -1,11 +1,15 @@
 #include "app/app.h"
 
 #include "app/breaks/breaks.h"
-#include "app/platform.h"
+#include "app/logic/slot.h"
+#include "app/panels/house.h"
+#include "app/panels/options.h"
+#include "app/panels/radial.h"
+#include "app/panels/status.h"
 #include "app/pointer/pointer.h"
-#include "app/seams.h"
 #include "app/sound/sound.h"
 #include "app/surface.h"
+#include "app/win32.h"
 
 namespace tavlin {
 

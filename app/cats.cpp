@@ -6,13 +6,25 @@
 
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/kitty.h"
+#include "app/logic/cat_step.h"
 #include "app/logic/cats.h"
+#include "app/logic/desktop_scan.h"
 #include "app/logic/dispatch.h"
 #include "app/logic/kinds.h"
 #include "app/logic/places.h"
+#include "app/logic/startup.h"
+#include "app/panels/options.h"
+#include "app/panels/radial.h"
+#include "app/panels/tray.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/win32.h"
+#include "core/breed/breed.h"
+#include "core/nav/world.h"
+#include "core/record/cat.h"
+#include "core/record/settings.h"
 #include "core/sim/care.h"
+#include "core/sim/needs.h"
 
 namespace tavlin {
 

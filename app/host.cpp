@@ -1,9 +1,17 @@
 #include "app/app.h"
 #include "app/desktop.h"
 #include "app/host/events.h"
+#include "app/kitty.h"
 #include "app/logic/commands.h"
+#include "app/logic/desktop_scan.h"
+#include "app/panels/options.h"
+#include "app/panels/radial.h"
+#include "app/panels/tray.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/pointer/pointer.h"
+#include "app/scene/scene.h"
+#include "app/sound/sound.h"
+#include "app/win32.h"
 
 #include <shellapi.h>
 

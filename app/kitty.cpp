@@ -2,12 +2,19 @@
 
 #include <string>
 
-#include "app/app.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/frames.h"
+#include "app/surface.h"
+#include "app/win32.h"
 #include "core/art/pose.h"
 #include "core/art/render.h"
-#include "core/base/check.h"
+#include "core/art/sprite.h"
 #include "core/base/convert.h"
+#include "core/pet/action.h"
+#include "core/pet/pet.h"
+#include "core/record/cat.h"
 #include "core/silhouette/silhouette.h"
+#include "core/voice/voice.h"
 
 namespace tavlin {
 

@@ -7,7 +7,8 @@
 #include "app/logic/frames.h"
 #include "app/logic/scene/refresh.h"
 #include "app/panels/gdi.h"
-#include "core/base/check.h"
+#include "app/win32.h"
+#include "core/art/sprite.h"
 
 namespace tavlin {
 

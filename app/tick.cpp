@@ -8,17 +8,33 @@
 #include "app/app.h"
 #include "app/breaks/breaks.h"
 #include "app/desktop.h"
+#include "app/encounter/encounter.h"
 #include "app/host/events.h"
+#include "app/kitty.h"
+#include "app/logic/breaks/bubble.h"
 #include "app/logic/cat_step.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/household.h"
 #include "app/logic/needs_clock.h"
 #include "app/logic/places.h"
+#include "app/logic/tick.h"
+#include "app/panels/tray.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/scene/scene.h"
 #include "app/surface.h"
 #include "app/toys/toy_seen.h"
+#include "app/toys/toys.h"
+#include "app/update/updater.h"
+#include "app/win32.h"
 #include "core/base/convert.h"
+#include "core/mind/mind.h"
+#include "core/nav/world.h"
+#include "core/pet/action.h"
+#include "core/pet/pet.h"
+#include "core/pet/step.h"
+#include "core/record/cat.h"
+#include "core/record/save.h"
 #include "core/silhouette/silhouette.h"
-#include "core/sim/care.h"
 
 namespace tavlin {
 
@@ -130,7 +146,11 @@ void update_needs(App& app, double now) {
     bool same = look.coat == had.coat && look.size == had.size && look.build == had.build &&
                 look.age == had.age && look.pattern_seed == had.pattern_seed &&
                 look.detail == had.detail;
-    if (!same) rebuild_cat_sprite(app.views[i], look, app.pixel_factor);
+    if (same) continue;
+    // The tray follows the first cat when it grows into a new stage.
+    bool grew = i == 0 && look.age != had.age;
+    rebuild_cat_sprite(app.views[i], look, app.pixel_factor);
+    if (grew) refresh_tray(app);
   }
 }
 

@@ -3,10 +3,26 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "app/kitty.h"
+#include "app/logic/breaks/bubble.h"
+#include "app/logic/cat_step.h"
+#include "app/logic/kinds.h"
+#include "app/logic/tick.h"
+#include "app/panels/options.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/scene/note.h"
+#include "app/scene/scene.h"
+#include "app/sound/sound.h"
+#include "app/update/updater.h"
+#include "app/win32.h"
 #include "core/base/convert.h"
+#include "core/nav/world.h"
+#include "core/pet/action.h"
+#include "core/pet/step.h"
+#include "core/record/cat.h"
+#include "core/record/notice.h"
 #include "core/text/text.h"
+#include "core/voice/voice.h"
 
 namespace tavlin {
 

@@ -4,13 +4,19 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/kitty.h"
 #include "app/logic/cat_step.h"
 #include "app/logic/encounter/encounter.h"
 #include "app/logic/encounter/reactions.h"
+#include "app/logic/encounter/social.h"
 #include "app/logic/places.h"
-#include "app/seams.h"
+#include "app/sound/sound.h"
+#include "app/surface.h"
+#include "app/toys/toys.h"
 #include "core/art/props.h"
+#include "core/art/sprite.h"
 #include "core/base/convert.h"
+#include "core/voice/voice.h"
 
 namespace tavlin {
 

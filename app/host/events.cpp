@@ -7,8 +7,16 @@
 
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/kitty.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/host/window_moves.h"
+#include "app/logic/kinds.h"
+#include "app/logic/screen_rect.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/pointer/pointer.h"
+#include "app/win32.h"
+#include "core/nav/world.h"
+#include "core/pet/pet.h"
 
 namespace tavlin {
 

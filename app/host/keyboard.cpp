@@ -6,8 +6,13 @@
 #include "app/app.h"
 #include "app/breaks/breaks.h"
 #include "app/host/events.h"
+#include "app/kitty.h"
+#include "app/logic/host/typing.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/pointer/pointer.h"
+#include "app/toys/toys.h"
+#include "app/win32.h"
+#include "core/record/cat.h"
 
 namespace tavlin {
 

@@ -1,17 +1,27 @@
 // The question dialog: a cat's name, or one of the user's reminders.
 
 #include "app/app.h"
-// after the Windows headers that app.h brings
-#include <commctrl.h>
-
 #include "app/breaks/breaks.h"
 #include "app/host/events.h"
 #include "app/logic/cats.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/panels/layout.h"
+#include "app/logic/panels/options.h"
+#include "app/logic/panels/text_fit.h"
 #include "app/panels/options.h"
 #include "app/panels/panel.h"
+#include "app/panels/status.h"
+#include "app/panels/tray.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/win32.h"
+#include "core/calendar/calendar.h"
+#include "core/record/cat.h"
+#include "core/record/notice.h"
+#include "core/record/settings.h"
 #include "core/text/text.h"
+// after the Windows headers that app.h brings
+#include <commctrl.h>
+
 
 namespace tavlin {
 
@@ -56,9 +66,32 @@ void set_ask_when(const AskWindow& w, bool at) {
   SendMessageW(ask_control(w, kAtRadio), BM_SETCHECK, at ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+// OK and Cancel, each wide enough for its words, against the right edge.
 void add_buttons(App& app, const std::string& ok, const std::string& cancel, int32_t y) {
-  add_control(app, L"BUTTON", ok, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, {134, y, 92, 26}, IDOK);
-  add_control(app, L"BUTTON", cancel, WS_TABSTOP, 0, {232, y, 92, 26}, IDCANCEL);
+  AskWindow& w = app.ask;
+  std::vector<std::string> words = {escape_mnemonics(ok), escape_mnemonics(cancel)};
+  std::vector<PanelBox> row = {dpi_scale(PanelBox{134, y, 92, 26}, w.dpi), dpi_scale(PanelBox{232, y, 92, 26}, w.dpi)};
+  row = fit_button_row(row, button_needs(w.font.get(), words, w.dpi), dpi_scale(16, w.dpi));
+  const DWORD styles[] = {WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, WS_TABSTOP};
+  const int ids[] = {IDOK, IDCANCEL};
+  for (size_t i = 0; i < 2; ++i) {
+    HWND button = CreateWindowExW(0, L"BUTTON", widen(words[i]).c_str(), styles[i] | WS_CHILD | WS_VISIBLE,
+                                  row[i].x, row[i].y, row[i].width, row[i].height, w.window,
+                                  reinterpret_cast<HMENU>(INT_PTR(ids[i])), app.module, nullptr);
+    if (button && w.font) SendMessageW(button, WM_SETFONT, WPARAM(w.font.get()), TRUE);
+  }
+}
+
+// The picker's format names the picked day in the program's language.
+void write_picker_day(const AskWindow& w, Lang lang) {
+  HWND picker = ask_control(w, kPicker);
+  SYSTEMTIME st{};
+  if (!picker || SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) != GDT_VALID) return;
+  wchar_t day[64] = L"";
+  std::wstring locale = widen(picker_locale(lang));
+  if (GetDateFormatEx(locale.c_str(), 0, &st, L"ddd", day, 64, nullptr) <= 0) day[0] = L'\0';
+  std::wstring format = widen(picker_format(narrow(day)));
+  SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format.c_str()));
 }
 
 void show_ask(const AskWindow& w) {
@@ -138,6 +171,7 @@ void open_rename_dialog(App& app, uint64_t cat_id) {
   Cat* cat = cat_of(app, cat_id);
   if (!cat || is_own_cat(*cat, app.breeds)) return;
   std::string name = cat->name;
+  hide_radial_menu(app);
   close_ask(app);
   app.ask.rename_target = cat_id;
   Lang lang = app.language;
@@ -158,6 +192,7 @@ void open_reminder_editor(App& app, std::optional<uint64_t> notice_id) {
       if (n.id == *notice_id) edited = &n;
     }
   }
+  hide_radial_menu(app);
   AskWindow& w = app.ask;
   if (!edited && w.open && !w.edited_notice) {
     SetForegroundWindow(w.window);
@@ -197,7 +232,6 @@ void open_reminder_editor(App& app, std::optional<uint64_t> notice_id) {
     SendMessageW(repeat, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
   SendMessageW(repeat, CB_SETCURSEL, edited ? repeat_row(notice.repeat) : 0, 0);
-  SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"ddd dd/MM/yyyy   HH:mm"));
 
   int64_t now = int64_t(unix_now());
   set_ask_when(w, edited != nullptr);
@@ -210,6 +244,7 @@ void open_reminder_editor(App& app, std::optional<uint64_t> notice_id) {
   st.wHour = WORD(shown.hour);
   st.wMinute = WORD(shown.minute);
   SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+  write_picker_day(w, lang);
   show_ask(w);
 }
 
@@ -241,7 +276,10 @@ LRESULT CALLBACK ask_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NOTIFY: {
       const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lp);
       if (hdr && hdr->idFrom == UINT_PTR(kPicker) && hdr->code == UINT(DTN_DATETIMECHANGE)) {
-        with_app([](App& app) { set_ask_when(app.ask, true); });
+        with_app([](App& app) {
+          set_ask_when(app.ask, true);
+          write_picker_day(app.ask, app.language);
+        });
       }
       return 0;
     }

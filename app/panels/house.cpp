@@ -1,12 +1,28 @@
 #include "app/panels/house.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/host/events.h"
+#include "app/kitty.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/kinds.h"
+#include "app/logic/panels/house.h"
+#include "app/logic/panels/layout.h"
+#include "app/logic/panels/text_fit.h"
+#include "app/logic/pointer/placing.h"
+#include "app/panels/gdi.h"
 #include "app/panels/panel.h"
+#include "app/panels/radial.h"
 #include "app/platform.h"
-#include "app/seams.h"
+#include "app/pointer/pointer.h"
+#include "app/win32.h"
+#include "core/nav/world.h"
+#include "core/pet/pet.h"
+#include "core/text/text.h"
 
 namespace tavlin {
 
@@ -25,21 +41,18 @@ void fill_house_list(HouseWindow& house, const HouseModel& model) {
   if (!house.open) return;
   LRESULT selected = SendMessageW(house.list, LB_GETCURSEL, 0, 0);
   SendMessageW(house.list, LB_RESETCONTENT, 0, 0);
-  for (const std::string& line : model.hammocks) {
-    std::wstring wide = widen(line);
-    SendMessageW(house.list, LB_ADDSTRING, 0, LPARAM(wide.c_str()));
-  }
+  fill_list_lines(house.list, model.hammocks);
   bool row = selected >= 0 && size_t(selected) < model.hammocks.size();
   if (row) SendMessageW(house.list, LB_SETCURSEL, WPARAM(selected), 0);
   EnableWindow(house.add, model.can_add);
   EnableWindow(house.remove, row);
-  std::wstring post = widen(model.post);
+  std::wstring post = widen(escape_mnemonics(model.post));
   SetWindowTextW(house.post, post.c_str());
 }
 
+// A control at a box in device pixels.
 HWND add_control(HWND parent, HINSTANCE module, DWORD ex_style, const wchar_t* cls, DWORD style,
-                 const std::string& text, int id, PanelBox box, uint32_t dpi) {
-  PanelBox at = dpi_scale(box, dpi);
+                 const std::string& text, int id, PanelBox at) {
   std::wstring wide = widen(text);
   return CreateWindowExW(ex_style, cls, text.empty() ? nullptr : wide.c_str(),
                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, at.x, at.y, at.width, at.height,
@@ -104,6 +117,67 @@ void on_command(App& app, int id, int code) {
   tick(app);
 }
 
+// The window and its controls at a screen box, in the model's language. The
+// button column is as wide as its widest words; the list and the post
+// button on its left give way, as far as the post button's words allow.
+void build_house_window(App& app, const HouseModel& model, PanelBox box, uint32_t dpi) {
+  HouseWindow& house = app.house;
+  std::wstring title = widen(model.title);
+  HWND window = CreateWindowExW(kExStyle, L"TavlinHouse", title.c_str(), kStyle, box.x, box.y, box.width,
+                                box.height, nullptr, nullptr, app.module, nullptr);
+  if (!window) fatal_with_code("create home window");
+  house.window.reset(window);
+  house.open = true;
+  app.house_open = true;
+  house.dpi = dpi;
+  house.font = ui_font(dpi);
+  HFONT font = house.font.get();
+  std::vector<std::string> column_words = {escape_mnemonics(model.add), escape_mnemonics(model.remove),
+                                           escape_mnemonics(model.close)};
+  std::vector<std::string> post_words = {escape_mnemonics(tr(app.language, "radial.post")),
+                                         escape_mnemonics(tr(app.language, "house.post_off"))};
+  std::vector<int32_t> column_needs = button_needs(font, column_words, dpi);
+  std::vector<int32_t> post_needs = button_needs(font, post_words, dpi);
+  int32_t post_need = std::max(post_needs[0], post_needs[1]);
+  PanelBox layout = dpi_scale(PanelBox{262, 84, 122, 28}, dpi);
+  int32_t left_limit = dpi_scale(16, dpi) + std::max(post_need, dpi_scale(120, dpi)) + dpi_scale(16, dpi);
+  PanelBox column = fit_button_row(std::span(&layout, 1),
+                                   std::vector<int32_t>{*std::max_element(column_needs.begin(), column_needs.end())},
+                                   left_limit)[0];
+  int32_t give_way = layout.x - column.x;
+  auto at = [&](PanelBox b) { return dpi_scale(b, dpi); };
+  auto in_column = [&](int32_t y, int32_t h) { return PanelBox{column.x, dpi_scale(y, dpi), column.width, dpi_scale(h, dpi)}; };
+  auto left_of_column = [&](PanelBox b) {
+    PanelBox scaled = at(b);
+    scaled.width -= give_way;
+    return scaled;
+  };
+  HINSTANCE m = app.module;
+  add_control(window, m, 0, L"STATIC", SS_NOPREFIX, model.intro, 0, at({16, 12, 368, 40}));
+  add_control(window, m, 0, L"STATIC", SS_NOPREFIX, model.list_caption, 0, at({16, 62, 240, 20}));
+  house.list = add_control(window, m, WS_EX_CLIENTEDGE, L"LISTBOX", WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, "",
+                           kListId, left_of_column({16, 84, 230, 70}));
+  house.add = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, column_words[0], kAddId, in_column(84, 28));
+  house.remove = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, column_words[1], kRemoveId, in_column(118, 28));
+  house.post = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, escape_mnemonics(model.post), kPostId,
+                           left_of_column({16, 168, 230, 28}));
+  add_control(window, m, 0, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, column_words[2], kCloseId,
+              in_column(208, 30));
+  set_font_everywhere(window, font);
+  fill_house_list(house, model);
+  add_dialog_window(app, window);
+}
+
+void close_house_window(App& app) {
+  HouseWindow& house = app.house;
+  if (house.open) remove_dialog_window(app, house.window.get());
+  house.open = false;
+  app.house_open = false;
+  house.window.reset();  // the controls go before their font
+  house.font.reset();
+  house.list = house.add = house.remove = house.post = nullptr;
+}
+
 }  // namespace
 
 void open_house(App& app) {
@@ -112,33 +186,29 @@ void open_house(App& app) {
   hide_radial_menu(app);
   HouseWindow& house = app.house;
   if (!house.open) {
-    uint32_t dpi = monitor.dpi;
-    PanelBox box = panel_box(monitor, 400, 250, kStyle, kExStyle);
-    std::wstring title = widen(model.title);
-    HWND window = CreateWindowExW(kExStyle, L"TavlinHouse", title.c_str(), kStyle, box.x, box.y, box.width,
-                                  box.height, nullptr, nullptr, app.module, nullptr);
-    if (!window) fatal_with_code("create home window");
-    house.window.reset(window);
-    house.open = true;
-    app.house_open = true;
-    house.font = ui_font(dpi);
-    HINSTANCE m = app.module;
-    add_control(window, m, 0, L"STATIC", 0, model.intro, 0, {16, 12, 368, 40}, dpi);
-    add_control(window, m, 0, L"STATIC", 0, model.list_caption, 0, {16, 62, 240, 20}, dpi);
-    house.list = add_control(window, m, WS_EX_CLIENTEDGE, L"LISTBOX", WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, "",
-                             kListId, {16, 84, 230, 70}, dpi);
-    house.add = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, model.add, kAddId, {262, 84, 122, 28}, dpi);
-    house.remove =
-        add_control(window, m, 0, L"BUTTON", WS_TABSTOP, model.remove, kRemoveId, {262, 118, 122, 28}, dpi);
-    house.post = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, model.post, kPostId, {16, 168, 230, 28}, dpi);
-    add_control(window, m, 0, L"BUTTON", WS_TABSTOP, model.close, kCloseId, {262, 208, 122, 30}, dpi);
-    set_font_everywhere(window, house.font.get());
-    fill_house_list(house, model);
-    add_dialog_window(app, window);
+    build_house_window(app, model, panel_box(monitor, 400, 250, kStyle, kExStyle), monitor.dpi);
+    ShowWindow(house.window.get(), SW_SHOW);
+    SetForegroundWindow(house.window.get());
+    focus_first(house.window.get(), kListId);
+  } else {
+    ShowWindow(house.window.get(), SW_SHOW);
+    SetForegroundWindow(house.window.get());
   }
-  ShowWindow(house.window.get(), SW_SHOW);
-  SetForegroundWindow(house.window.get());
   tick(app);
+}
+
+void rebuild_house(App& app) {
+  HouseWindow& house = app.house;
+  if (!house.open) return;
+  // A placing begun here and the hammock highlight carry on in the new language.
+  RECT r{};
+  GetWindowRect(house.window.get(), &r);
+  uint32_t dpi = house.dpi;
+  close_house_window(app);
+  build_house_window(app, house_model(app.household, app.language),
+                     {r.left, r.top, r.right - r.left, r.bottom - r.top}, dpi);
+  ShowWindow(house.window.get(), SW_SHOW);
+  focus_first(house.window.get(), kListId);
 }
 
 void open_house_window(App& app) { open_house(app); }
@@ -150,12 +220,7 @@ void close_house(App& app) {
   if (house.started && app.drag == house.started) cancel_drag(app);
   house.started.reset();
   bool was_open = house.open;
-  if (was_open) remove_dialog_window(app, house.window.get());
-  house.open = false;
-  app.house_open = false;
-  house.window.reset();  // the controls go before their font
-  house.font.reset();
-  house.list = house.add = house.remove = house.post = nullptr;
+  close_house_window(app);
   app.hammock_highlight = {};
   if (was_open) {
     trace(secs_since_start(),
@@ -178,6 +243,13 @@ LRESULT CALLBACK house_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       with_app([&](App& app) { on_command(app, LOWORD(wp), HIWORD(wp)); });
       show_pending_message(hwnd);
       return 0;
+    case DM_GETDEFID:
+      return default_button_reply(kCloseId);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // The texts sit on the window's own white, not on button-face grey.
+      SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOW));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
 }

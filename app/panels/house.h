@@ -4,6 +4,7 @@
 // shows on the desktop and can be picked up; the hammock picked in the list
 // blinks.
 
+#include <cstdint>
 #include <optional>
 
 #include "app/logic/panels/house.h"
@@ -24,6 +25,7 @@ struct HouseWindow {
   HWND remove = nullptr;
   HWND post = nullptr;
   std::optional<Drag> started;  // the placing this window began
+  uint32_t dpi = 96;            // taken when the window was first made
 };
 
 // Opens the window or brings the open one to the front, and runs the tick
@@ -35,6 +37,8 @@ void open_house_window(App& app);
 void close_house(App& app);
 // The list and the buttons follow the household again.
 void refresh_house(App& app);
+// The open window built again in the current language, where it stands.
+void rebuild_house(App& app);
 
 LRESULT CALLBACK house_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -3,16 +3,29 @@
 #include "app/panels/options.h"
 
 #include "app/app.h"
+#include "app/breaks/breaks.h"
+#include "app/build_settings.h"
+#include "app/host/events.h"
+#include "app/logic/commands.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/panels/layout.h"
+#include "app/logic/panels/options.h"
+#include "app/logic/panels/text_fit.h"
+#include "app/panels/house.h"
+#include "app/panels/panel.h"
+#include "app/panels/radial.h"
+#include "app/panels/status.h"
+#include "app/platform.h"
+#include "app/sound/sound.h"
+#include "app/update/updater.h"
+#include "app/win32.h"
+#include "core/record/cat.h"
+#include "core/record/notice.h"
+#include "core/record/settings.h"
+#include "core/text/text.h"
 // after the Windows headers that app.h brings
 #include <commctrl.h>
 
-#include "app/host/events.h"
-#include "app/logic/commands.h"
-#include "app/build_settings.h"
-#include "app/panels/panel.h"
-#include "app/platform.h"
-#include "app/seams.h"
-#include "core/text/text.h"
 
 namespace tavlin {
 
@@ -33,9 +46,14 @@ struct Builder {
   OptionsWindow& w;
   HINSTANCE module;
 
+  // box at 96 DPI
   HWND add(int tab, const wchar_t* cls, const std::string& text, DWORD style, DWORD ex_style, PanelBox box,
            int id, HFONT font = nullptr) {
-    PanelBox b = dpi_scale(box, w.dpi);
+    return add_at(tab, cls, text, style, ex_style, dpi_scale(box, w.dpi), id, font);
+  }
+  // b in device pixels
+  HWND add_at(int tab, const wchar_t* cls, const std::string& text, DWORD style, DWORD ex_style, PanelBox b,
+              int id, HFONT font = nullptr) {
     HWND control = CreateWindowExW(ex_style, cls, widen(text).c_str(),
                                    style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, b.x, b.y, b.width,
                                    b.height, w.window, reinterpret_cast<HMENU>(INT_PTR(id)), module, nullptr);
@@ -48,7 +66,10 @@ struct Builder {
     return add(tab, L"STATIC", text, SS_NOPREFIX, 0, box, 0, font);
   }
   HWND button(int tab, const std::string& text, PanelBox box, int id, DWORD style = BS_PUSHBUTTON) {
-    return add(tab, L"BUTTON", text, style | WS_TABSTOP, 0, box, id);
+    return add(tab, L"BUTTON", escape_mnemonics(text), style | WS_TABSTOP, 0, box, id);
+  }
+  HWND button_at(int tab, const std::string& text, PanelBox b, int id) {
+    return add_at(tab, L"BUTTON", escape_mnemonics(text), BS_PUSHBUTTON | WS_TABSTOP, 0, b, id);
   }
   HWND check(int tab, const std::string& text, PanelBox box, int id, bool on) {
     HWND box_control = button(tab, text, box, id, BS_AUTOCHECKBOX);
@@ -56,22 +77,53 @@ struct Builder {
     return box_control;
   }
   HWND combo(int tab, const std::vector<std::string>& items, uint32_t selection, PanelBox box, int id) {
+    return combo_at(tab, items, selection, dpi_scale(box, w.dpi), id);
+  }
+  HWND combo_at(int tab, const std::vector<std::string>& items, uint32_t selection, PanelBox b, int id) {
     HWND control =
-        add(tab, L"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, box, id);
+        add_at(tab, L"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, b, id);
     if (!control) return nullptr;
     for (const std::string& item : items) send_text(control, CB_ADDSTRING, item);
     SendMessageW(control, CB_SETCURSEL, selection, 0);
     return control;
   }
-  HWND list(int tab, PanelBox box, int id) {
-    return add(tab, L"LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, box, id);
+  // Lists scroll sideways, so a long line keeps its end.
+  HWND list_at(int tab, PanelBox b, int id) {
+    return add_at(tab, L"LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, b,
+                  id);
   }
 };
 
+// A column of buttons at x 280, 130 wide at 96 DPI, made as wide as its
+// widest words; the controls on its left (from x 28) give way, keeping at
+// least 160 pixels at 96 DPI.
+struct ButtonColumn {
+  uint32_t dpi = 96;
+  PanelBox column;        // x and width in device pixels
+  int32_t give_way = 0;   // how much narrower the controls on its left become
+
+  PanelBox at(int32_t y, int32_t h) const {
+    return {column.x, dpi_scale(y, dpi), column.width, dpi_scale(h, dpi)};
+  }
+  PanelBox left_of(PanelBox box) const {
+    PanelBox b = dpi_scale(box, dpi);
+    b.width -= give_way;
+    return b;
+  }
+};
+
+ButtonColumn button_column(const OptionsWindow& w, const std::vector<std::string>& words) {
+  std::vector<std::string> shown;
+  for (const std::string& word : words) shown.push_back(escape_mnemonics(word));
+  std::vector<int32_t> needs = button_needs(w.font.get(), shown, w.dpi);
+  PanelBox layout = dpi_scale(PanelBox{280, 0, 130, 0}, w.dpi);
+  int32_t widest = needs.empty() ? 0 : *std::max_element(needs.begin(), needs.end());
+  PanelBox column = fit_button_row(std::span(&layout, 1), std::vector<int32_t>{widest}, dpi_scale(28 + 160, w.dpi))[0];
+  return {w.dpi, column, layout.x - column.x};
+}
+
 void fill_list_box(const OptionsWindow& w, HWND list, const std::vector<std::string>& lines) {
-  if (!w.open || !list) return;
-  SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  for (const std::string& line : lines) send_text(list, LB_ADDSTRING, line);
+  if (w.open) fill_list_lines(list, lines);
 }
 
 uint32_t combo_selection(const OptionsWindow& w, int id) {
@@ -148,7 +200,6 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
     item.pszText = name.data();
     SendMessageW(w.tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
   }
-  b.button(kAlways, m.close, {320, 310, 110, 30}, kClose, BS_DEFPUSHBUTTON);
 
   // general
   constexpr int kGeneral = 0, kCatsTab = 1, kLife = 2, kReminders = 3, kAbout = 4;
@@ -165,17 +216,18 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   b.check(kGeneral, m.autostart_label, {28, d + 60, 380, 22}, kAutostart, m.autostart);
 
   // cats
-  w.cats = b.list(kCatsTab, {28, 48, 240, 124}, kCatsList);
-  b.button(kCatsTab, m.status, {280, 48, 130, 28}, kStatus);
-  b.button(kCatsTab, m.call, {280, 82, 130, 28}, kCall);
-  w.rename = b.button(kCatsTab, m.rename, {280, 116, 130, 28}, kRename);
-  b.button(kCatsTab, m.rehome, {280, 150, 130, 28}, kRehome);
-  b.label(kCatsTab, m.adopt_label, {28, 180, 240, 20});
+  ButtonColumn cats_column = button_column(w, {m.status, m.call, m.rename, m.rehome, m.adopt});
+  w.cats = b.list_at(kCatsTab, cats_column.left_of({28, 48, 240, 124}), kCatsList);
+  b.button_at(kCatsTab, m.status, cats_column.at(48, 28), kStatus);
+  b.button_at(kCatsTab, m.call, cats_column.at(82, 28), kCall);
+  w.rename = b.button_at(kCatsTab, m.rename, cats_column.at(116, 28), kRename);
+  b.button_at(kCatsTab, m.rehome, cats_column.at(150, 28), kRehome);
+  b.add_at(kCatsTab, L"STATIC", m.adopt_label, SS_NOPREFIX, 0, cats_column.left_of({28, 180, 240, 20}), 0);
   std::vector<std::string> kinds;
   for (const AdoptEntry& e : m.adopt_entries) kinds.push_back(e.label);
-  w.adopt_kind = b.combo(kCatsTab, kinds, 0, {28, 200, 240, 200}, kAdoptKind);
-  b.combo(kCatsTab, m.stages, 0, {28, 232, 240, 200}, kAdoptStage);
-  b.button(kCatsTab, m.adopt, {280, 230, 130, 28}, kAdopt);
+  w.adopt_kind = b.combo_at(kCatsTab, kinds, 0, cats_column.left_of({28, 200, 240, 200}), kAdoptKind);
+  b.combo_at(kCatsTab, m.stages, 0, cats_column.left_of({28, 232, 240, 200}), kAdoptStage);
+  b.button_at(kCatsTab, m.adopt, cats_column.at(230, 28), kAdopt);
 
   // life
   b.label(kLife, m.pace_label, {28, 53, 140, 20});
@@ -190,11 +242,13 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   b.check(kReminders, m.stretch.label, {28, 85, 250, 22}, kStretchOn, m.stretch.on);
   b.combo(kReminders, m.stretch.intervals, m.stretch.selection, {290, 85, 120, 200}, kStretchMinutes);
   b.label(kReminders, m.breaks_note, {28, 120, 380, 36});
-  b.label(kReminders, m.notices_label, {28, 166, 240, 20});
-  w.notices = b.list(kReminders, {28, 186, 240, 100}, kNotices);
-  b.button(kReminders, m.notice_new, {280, 186, 130, 28}, kNoticeNew);
-  b.button(kReminders, m.notice_edit, {280, 220, 130, 28}, kNoticeEdit);
-  b.button(kReminders, m.notice_delete, {280, 254, 130, 28}, kNoticeDelete);
+  ButtonColumn notices_column = button_column(w, {m.notice_new, m.notice_edit, m.notice_delete});
+  b.add_at(kReminders, L"STATIC", m.notices_label, SS_NOPREFIX, 0, notices_column.left_of({28, 166, 240, 20}),
+           0);
+  w.notices = b.list_at(kReminders, notices_column.left_of({28, 186, 240, 100}), kNotices);
+  b.button_at(kReminders, m.notice_new, notices_column.at(186, 28), kNoticeNew);
+  b.button_at(kReminders, m.notice_edit, notices_column.at(220, 28), kNoticeEdit);
+  b.button_at(kReminders, m.notice_delete, notices_column.at(254, 28), kNoticeDelete);
 
   // about
   b.label(kAbout, m.app_name, {28, 48, 380, 30}, w.bold.get());
@@ -202,7 +256,11 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   b.label(kAbout, m.about_text, {28, 112, 380, 60});
   b.label(kAbout, m.credits, {28, 182, 380, 60});
   b.button(kAbout, m.update, {28, 248, 200, 28}, kUpdate);
+  // Made after the pages, so Tab reaches it after their controls.
+  b.button(kAlways, m.close, {320, 310, 110, 30}, kClose, BS_DEFPUSHBUTTON);
 
+  // At the bottom of the z-order the strip paints under the pages, and Tab
+  // comes back to it after Close.
   if (w.tabs) {
     SetWindowPos(w.tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
   }
@@ -211,6 +269,7 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   show_options_tab(w, int(tab));
   ShowWindow(w.window, SW_SHOW);
   SetForegroundWindow(w.window);
+  focus_first(w.window, kTabs);
 }
 
 // ---- the controls' handlers --------------------------------------------------------
@@ -382,6 +441,7 @@ std::optional<RehomeQuestion> on_command(App& app, int id, int code) {
 }  // namespace
 
 void open_options_window(App& app, int tab) {
+  hide_radial_menu(app);
   if (app.options.open) {
     show_options_tab(app.options, tab);
     ShowWindow(app.options.window, SW_SHOW);
@@ -444,6 +504,7 @@ void refresh_reminder_list(App& app) {
 void rebuild_panels(App& app) {
   rebuild_options(app);
   rebuild_status_window(app);
+  rebuild_house(app);
 }
 
 LRESULT CALLBACK options_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -473,6 +534,8 @@ LRESULT CALLBACK options_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN:
       SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOW));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case DM_GETDEFID:
+      return default_button_reply(options_id::kClose);
     default:
       return DefWindowProcW(hwnd, msg, wp, lp);
   }
@@ -484,6 +547,9 @@ std::string window_text(HWND control) {
   std::wstring wide(size_t(n) + 1, L'\0');
   int got = GetWindowTextW(control, wide.data(), n + 1);
   wide.resize(size_t(got < 0 ? 0 : got));
+  // A paste cut at the box's length limit may end in half a pair.
+  std::u16string units = without_half_pair(std::u16string(wide.begin(), wide.end()));
+  wide.assign(units.begin(), units.end());
   if (wide.empty()) return {};
   // Without WC_ERR_INVALID_CHARS an unpaired surrogate becomes U+FFFD.
   int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);

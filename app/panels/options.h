@@ -62,7 +62,8 @@ void rebuild_panels(App& app);
 LRESULT CALLBACK options_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK ask_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-// A control's text as UTF-8, an unpaired surrogate read as U+FFFD.
+// A control's text as UTF-8: half a pair at its end (a paste cut at the
+// box's limit) is dropped, any other unpaired surrogate read as U+FFFD.
 std::string window_text(HWND control);
 
 }  // namespace tavlin

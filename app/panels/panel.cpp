@@ -1,9 +1,11 @@
 #include "app/panels/panel.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/desktop.h"
+#include "app/logic/panels/text_fit.h"
 
 namespace tavlin {
 
@@ -66,5 +68,48 @@ void set_font_everywhere(HWND window, HFONT font) {
       },
       LPARAM(font));
 }
+
+int32_t text_width(HDC dc, std::string_view text) {
+  std::wstring wide = widen(text);
+  SIZE size{};
+  if (!dc || !GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size)) return 0;
+  return size.cx;
+}
+
+int32_t text_width(HFONT font, std::string_view text) {
+  WindowDc screen(nullptr);
+  SelectGuard chosen(screen.get(), font);
+  return text_width(screen.get(), text);
+}
+
+std::vector<int32_t> button_needs(HFONT font, std::span<const std::string> words, uint32_t dpi) {
+  WindowDc screen(nullptr);
+  SelectGuard chosen(screen.get(), font);
+  std::vector<int32_t> needs;
+  for (const std::string& w : words) needs.push_back(text_width(screen.get(), w) + dpi_scale(kButtonPadding, dpi));
+  return needs;
+}
+
+void fill_list_lines(HWND list, std::span<const std::string> lines) {
+  if (!list) return;
+  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  WindowDc dc(list);
+  SelectGuard chosen(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  int32_t widest = 0;
+  for (const std::string& line : lines) {
+    std::wstring wide = widen(line);
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    widest = std::max(widest, text_width(dc.get(), line));
+  }
+  // The list draws each line a few pixels in from its left edge.
+  int32_t inset = 2 * GetSystemMetrics(SM_CXEDGE) + 2;
+  SendMessageW(list, LB_SETHORIZONTALEXTENT, WPARAM(widest > 0 ? widest + inset : 0), 0);
+}
+
+void focus_first(HWND window, int first_id) {
+  if (HWND first = GetDlgItem(window, first_id)) SetFocus(first);
+}
+
+LRESULT default_button_reply(int id) { return MAKELRESULT(id, DC_HASDEFID); }
 
 }  // namespace tavlin

@@ -4,6 +4,10 @@
 // in its work area, and writes in the interface font.
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/logic/desktop_scan.h"
 #include "app/logic/panels/layout.h"
@@ -32,5 +36,22 @@ UniqueFont ui_font(uint32_t dpi, int weight = FW_NORMAL);
 
 // Gives the font to the window and to every child it has.
 void set_font_everywhere(HWND window, HFONT font);
+
+// The width of a text drawn in the font, in device pixels.
+int32_t text_width(HDC dc, std::string_view text);
+int32_t text_width(HFONT font, std::string_view text);
+
+// The widths buttons need for their words in the font at dpi, their frame
+// and margins included.
+std::vector<int32_t> button_needs(HFONT font, std::span<const std::string> words, uint32_t dpi);
+
+// Fills a list box and lets it scroll sideways as far as its widest line
+// (the box needs WS_HSCROLL), so no line loses its end.
+void fill_list_lines(HWND list, std::span<const std::string> lines);
+
+// The first control in reading order takes the focus, and Enter presses
+// the default button: the window answers DM_GETDEFID with it.
+void focus_first(HWND window, int first_id);
+LRESULT default_button_reply(int id);
 
 }  // namespace tavlin

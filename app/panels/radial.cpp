@@ -7,9 +7,14 @@
 #include <windowsx.h>
 
 #include "app/app.h"
+#include "app/kitty.h"
+#include "app/logic/frames.h"
+#include "app/logic/panels/radial.h"
 #include "app/panels/gdi.h"
 #include "app/panels/panel.h"
 #include "app/platform.h"
+#include "app/surface.h"
+#include "app/win32.h"
 #include "core/base/convert.h"
 
 namespace tavlin {

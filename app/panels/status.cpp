@@ -8,11 +8,20 @@
 
 #include "app/app.h"
 #include "app/host/events.h"
+#include "app/kitty.h"
 #include "app/logic/commands.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/panels/layout.h"
+#include "app/logic/panels/status_card.h"
+#include "app/logic/panels/text_fit.h"
+#include "app/panels/gdi.h"
 #include "app/panels/panel.h"
+#include "app/panels/radial.h"
 #include "app/platform.h"
-#include "app/seams.h"
 #include "app/surface.h"
+#include "app/win32.h"
+#include "core/record/cat.h"
+#include "core/record/settings.h"
 #include "core/text/text.h"
 
 namespace tavlin {
@@ -32,7 +41,7 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 void fill_status_tabs(StatusWindow& status, const std::vector<std::string>& names, size_t wanted) {
   SendMessageW(status.tabs, TCM_DELETEALLITEMS, 0, 0);
   for (size_t i = 0; i < names.size(); ++i) {
-    std::wstring name = widen(names[i]);
+    std::wstring name = widen(escape_mnemonics(names[i]));
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = name.data();
@@ -42,24 +51,65 @@ void fill_status_tabs(StatusWindow& status, const std::vector<std::string>& name
   SendMessageW(status.tabs, TCM_SETCURSEL, WPARAM(status.selected), 0);
 }
 
+// A control at a box in device pixels.
 HWND add_control(HWND parent, HINSTANCE module, const wchar_t* cls, const std::string& text, int id,
-                 PanelBox box, uint32_t dpi) {
-  PanelBox at = dpi_scale(box, dpi);
+                 PanelBox at, DWORD style = 0) {
   std::wstring wide = widen(text);
   return CreateWindowExW(0, cls, text.empty() ? nullptr : wide.c_str(),
-                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, at.x, at.y, at.width,
+                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | style, at.x, at.y, at.width,
                          at.height, parent, reinterpret_cast<HMENU>(intptr_t(id)), module, nullptr);
+}
+
+// The five buttons under the card, each wide enough for its words.
+void add_buttons(StatusWindow& status, HINSTANCE module, Lang lang) {
+  struct Button {
+    int id;
+    const char* key;
+    PanelBox box;  // at 96 DPI
+  };
+  constexpr Button kButtons[] = {{kTreatId, "radial.treat", {16, 400, 108, 30}},
+                                 {kMedicineId, "radial.medicine", {130, 400, 108, 30}},
+                                 {kCallId, "menu.call", {244, 400, 108, 30}},
+                                 {kBedId, "radial.bed", {358, 400, 108, 30}},
+                                 {kCloseId, "options.close", {476, 400, 108, 30}}};
+  std::vector<std::string> words;
+  std::vector<PanelBox> row;
+  for (const Button& b : kButtons) {
+    words.push_back(escape_mnemonics(tr(lang, b.key)));
+    row.push_back(dpi_scale(b.box, status.dpi));
+  }
+  std::vector<PanelBox> placed =
+      fit_button_row(row, button_needs(status.font.get(), words, status.dpi), row.front().x);
+  HWND window = status.window.get();
+  for (size_t i = 0; i < placed.size(); ++i) {
+    DWORD style = kButtons[i].id == kCloseId ? DWORD(BS_DEFPUSHBUTTON) : 0;
+    HWND button = add_control(window, module, L"BUTTON", words[i], kButtons[i].id, placed[i], style);
+    if (kButtons[i].id == kMedicineId) status.medicine = button;
+  }
+}
+
+// The widest word a relation can have in the card's bold-free font.
+int32_t widest_relation_word(HDC dc, const StatusCard& card) {
+  int32_t widest = 0;
+  for (const std::string& word : card.relation_words) widest = std::max(widest, text_width(dc, word));
+  return widest;
 }
 
 COLORREF colorref(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-void paint_card(const StatusWindow& status, HWND hwnd) {
+void paint_card(StatusWindow& status, HWND hwnd) {
   const StatusCard* card = status.card ? &*status.card : nullptr;
-  CardPaint paint = lay_out_card(card, status.dpi);
   CardMetrics m = card_metrics(status.dpi);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
+  CardPaint paint = lay_out_card(nullptr, status.dpi);
   if (std::optional<Surface> canvas = Surface::make(paint.width, paint.height)) {
+    UniqueFont normal = ui_font_px(paint.text_px, FW_NORMAL);
+    UniqueFont bold = ui_font_px(paint.text_px, FW_BOLD);
+    if (card) {
+      SelectGuard font(canvas->dc(), normal.get());
+      paint = lay_out_card(card, status.dpi, widest_relation_word(canvas->dc(), *card));
+    }
     std::span<uint32_t> pixels = canvas->pixels();
     std::fill(pixels.begin(), pixels.end(), 0xFF000000u | kCardBackground);
     for (const CardFill& fill : paint.fills) {
@@ -69,21 +119,29 @@ void paint_card(const StatusWindow& status, HWND hwnd) {
         for (int32_t x = left; x < right; ++x) pixels[size_t(y) * size_t(paint.width) + size_t(x)] = 0xFF000000u | fill.colour;
       }
     }
-    UniqueFont normal = ui_font_px(paint.text_px, FW_NORMAL);
-    UniqueFont bold = ui_font_px(paint.text_px, FW_BOLD);
+    std::string shortened;
     {
       SelectGuard font(canvas->dc(), normal.get());
       SetBkMode(canvas->dc(), TRANSPARENT);
+      HDC canvas_dc = canvas->dc();
+      auto width = [canvas_dc](std::string_view t) { return text_width(canvas_dc, t); };
       for (const CardText& text : paint.texts) {
         SelectObject(canvas->dc(), text.bold ? bold.get() : normal.get());
         SetTextColor(canvas->dc(), colorref(text.colour));
-        std::wstring wide = widen(text.text);
+        std::string shown = fit_with_ellipsis(text.text, text.box.right - text.box.left, width);
+        if (shown != text.text) shortened += (shortened.empty() ? "" : " | ") + shown;
+        std::wstring wide = widen(shown);
         RECT box{text.box.left, text.box.top, text.box.right, text.box.bottom};
         DrawTextW(canvas->dc(), wide.c_str(), int(wide.size()), &box,
                   DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
       }
     }
     BitBlt(dc, 0, m.scaled(34), paint.width, paint.height, canvas->dc(), 0, 0, SRCCOPY);
+    // The trace tells which texts did not fit their boxes, once each time that changes.
+    if (shortened != status.shortened) {
+      status.shortened = shortened;
+      trace(secs_since_start(), "status card shortened: " + (shortened.empty() ? "none" : shortened));
+    }
   }
   EndPaint(hwnd, &ps);
 }
@@ -128,22 +186,15 @@ void open_status(App& app, size_t cat_index) {
     status.window.reset(window);
     status.open = true;
     status.font = ui_font(status.dpi);
-    status.tabs = add_control(window, app.module, WC_TABCONTROLW, "", kTabsId, {8, 6, 584, 28}, status.dpi);
-    add_control(window, app.module, L"BUTTON", std::string(tr(lang, "radial.treat")), kTreatId,
-                {16, 400, 108, 30}, status.dpi);
-    status.medicine = add_control(window, app.module, L"BUTTON", std::string(tr(lang, "radial.medicine")),
-                                  kMedicineId, {130, 400, 108, 30}, status.dpi);
-    add_control(window, app.module, L"BUTTON", std::string(tr(lang, "menu.call")), kCallId,
-                {244, 400, 108, 30}, status.dpi);
-    add_control(window, app.module, L"BUTTON", std::string(tr(lang, "radial.bed")), kBedId,
-                {358, 400, 108, 30}, status.dpi);
-    add_control(window, app.module, L"BUTTON", std::string(tr(lang, "options.close")), kCloseId,
-                {476, 400, 108, 30}, status.dpi);
+    status.tabs = add_control(window, app.module, WC_TABCONTROLW, "", kTabsId,
+                              dpi_scale(PanelBox{8, 6, 584, 28}, status.dpi));
+    add_buttons(status, app.module, lang);
     set_font_everywhere(window, status.font.get());
     fill_status_tabs(status, names, cat_index);
     SetTimer(window, kRefreshTimer, 1000, nullptr);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
+    focus_first(window, kTabsId);
     add_dialog_window(app, window);
   }
   refresh_status_card(app);
@@ -178,6 +229,7 @@ void close_status(App& app) {
   status.card.reset();
   status.tabs = nullptr;
   status.medicine = nullptr;
+  status.shortened.clear();
   if (was_open) {
     trace(secs_since_start(),
           "status window closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
@@ -233,6 +285,8 @@ LRESULT CALLBACK status_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       show_pending_message(hwnd);
       return 0;
     }
+    case DM_GETDEFID:
+      return default_button_reply(kCloseId);
     case WM_TIMER:
       if (wp == kRefreshTimer) with_app([](App& app) { refresh_status_card(app); });
       return 0;

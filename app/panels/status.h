@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/logic/panels/status_card.h"
 #include "app/panels/gdi.h"
@@ -25,6 +26,7 @@ struct StatusWindow {
   HWND medicine = nullptr;
   size_t selected = 0;  // the selected tab, an index into the cats
   uint32_t dpi = 96;    // taken when the window was made
+  std::string shortened;  // the card texts last traced as shortened
 };
 
 // Opens the window on the cat at that index, or brings the open one to the

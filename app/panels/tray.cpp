@@ -6,10 +6,15 @@
 #include <shellapi.h>
 
 #include "app/app.h"
+#include "app/logic/panels/tray_menu.h"
+#include "app/panels/gdi.h"
+#include "app/panels/status.h"
 #include "app/platform.h"
-#include "app/seams.h"
 #include "app/toys/toys.h"
+#include "app/win32.h"
+#include "core/art/sprite.h"
 #include "core/brand/brand.h"
+#include "core/record/cat.h"
 #include "core/text/text.h"
 
 namespace tavlin {

@@ -4,7 +4,8 @@
 
 #include "app/app.h"
 #include "app/pointer/pointer.h"
-#include "app/seams.h"
+#include "app/toys/toys.h"
+#include "app/win32.h"
 
 namespace tavlin {
 

@@ -4,10 +4,20 @@
 
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/kitty.h"
+#include "app/logic/desktop_scan.h"
+#include "app/logic/kinds.h"
 #include "app/logic/places.h"
+#include "app/logic/pointer/placing.h"
+#include "app/logic/scene/scene.h"
+#include "app/panels/house.h"
 #include "app/platform.h"
 #include "app/pointer/pointer.h"
-#include "app/seams.h"
+#include "app/scene/scene.h"
+#include "app/surface.h"
+#include "app/win32.h"
+#include "core/record/cat.h"
+#include "core/record/notice.h"
 
 namespace tavlin {
 

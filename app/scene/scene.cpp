@@ -12,12 +12,23 @@
 
 #include "app/app.h"
 #include "app/breaks/breaks.h"
+#include "app/kitty.h"
+#include "app/logic/kinds.h"
 #include "app/logic/places.h"
 #include "app/logic/scene/art.h"
+#include "app/logic/scene/note_layout.h"
 #include "app/logic/scene/scene.h"
-#include "app/seams.h"
+#include "app/pointer/pointer.h"
+#include "app/scene/note.h"
+#include "app/surface.h"
+#include "app/toys/toys.h"
+#include "app/win32.h"
 #include "core/art/props.h"
+#include "core/art/sprite.h"
 #include "core/base/convert.h"
+#include "core/record/cat.h"
+#include "core/record/notice.h"
+#include "core/record/save.h"
 
 namespace tavlin {
 

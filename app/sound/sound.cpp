@@ -7,8 +7,11 @@
 #include <array>
 
 #include "app/app.h"
+#include "app/kitty.h"
 #include "app/logic/sound/sound.h"
 #include "app/platform.h"
+#include "core/record/cat.h"
+#include "core/voice/voice.h"
 
 namespace tavlin {
 

@@ -1,17 +1,22 @@
 #include "app/update/updater.h"
 
-#include "app/app.h"  // first: bcrypt.h needs the Windows types
+#include "app/win32.h"  // first: bcrypt.h needs the Windows types
 
 #include <bcrypt.h>
 
+#include <filesystem>
 #include <thread>
 
+#include "app/app.h"
 #include "app/breaks/breaks.h"
 #include "app/build_settings.h"
+#include "app/logic/breaks/bubble.h"
 #include "app/logic/startup.h"
+#include "app/logic/update/update.h"
 #include "app/platform.h"
 #include "app/update/http.h"
 #include "core/base/path.h"
+#include "core/base/result.h"
 #include "core/text/text.h"
 
 namespace tavlin {

@@ -63,12 +63,8 @@ case_unreadable_save_is_set_aside() {
   printf '{"not": "a household"' > "$dir/data/save.json"
   start_tavlin
   wait_host
-  local text=""
-  for _ in $(seq 100); do
-    text=$(probe dialogs | tr -d '\r')
-    [ -n "$text" ] && break
-    sleep 0.2
-  done
+  local text
+  text=$(dialog_text_within 20)
   [ -n "$text" ] || fail "no message about the unreadable save"
   echo "message: $text"
   [ "$(printf '%s\n' "$text" | grep -c .)" -ge 1 ] || fail "no message text"
@@ -86,10 +82,7 @@ case_platforms_list_helper_windows() {
   probe open-windows 120 400,200,1000,600 100,400,1600,800 1700,300,1819,500 0,0,1920,1080,max \
     > "$dir/helpers.txt" &
   local helpers=$!
-  for _ in $(seq 300); do
-    [ "$(tr -d '\r' < "$dir/helpers.txt" | grep -c .)" -ge 4 ] && break
-    sleep 0.1
-  done
+  poll 30 has_lines "$dir/helpers.txt" 4 || true
   local w1 w2 w3 w4
   { read -r w1; read -r w2; read -r w3; read -r w4; } < <(tr -d '\r' < "$dir/helpers.txt")
   [ -n "$w4" ] || fail "the helper windows did not open"
@@ -131,6 +124,9 @@ END
     "$dir/platforms.txt" || { cat "$dir/platforms.txt" >&2; fail "the maximised window is not listed"; }
 }
 
+two_cats_on_floor() { cats_on_floor && [ "$(printf '%s\n' "$cats" | grep -c TavlinCat)" -eq 2 ]; }
+cats_moved_from() { [ "$(cat_windows)" != "$1" ]; }
+
 # The cats fall to the bottom of the work area and show there; over half a
 # minute they move and choose plans, and the tracing autosave keeps save.json fresh.
 case_cats_live_on_the_desktop() {
@@ -139,13 +135,9 @@ case_cats_live_on_the_desktop() {
   wait_file "$dir/data/save.json" 60
   local first_saved
   first_saved=$(json_value "$dir/data/save.json" saved_unix)
-  sleep 8
   local before after
-  before=$(probe windows | grep TavlinCat | tr -d '\r')
-  [ "$(printf "%s\n" "$before" | grep -c TavlinCat)" -eq 2 ] || fail "expected two cat windows: $before"
-  # Every cat window stands on the bottom of the screen (the work area of Xvfb).
-  printf '%s\n' "$before" | awk '{ if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }' ||
-    fail "a cat is not on the floor: $before"
+  poll 30 two_cats_on_floor || fail "the two cats are not both on the floor: $cats"
+  before=$cats
   import -window root "$dir/shot.png"
   # Wine's own tray window, with the program's icon, is the shell's, not a cat's.
   local tray tx ty tw th
@@ -161,41 +153,31 @@ case_cats_live_on_the_desktop() {
   [ "${top%.*}" -eq 0 ] || fail "something is drawn high on the screen"
   # Calling the first cat lifts it to the top of the screen; it falls back.
   probe post-command 1003 || fail "could not call the cat"
-  sleep 0.3
-  local lifted
-  lifted=$(probe windows | grep TavlinCat | tr -d '\r')
-  [ "$before" != "$lifted" ] || fail "the called cat did not move"
-  sleep 20
-  after=$(probe windows | grep TavlinCat | tr -d '\r')
-  printf '%s\n' "$after" | awk '{ if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }' ||
-    fail "the called cat did not land on the floor: $after"
-  [ "$(grep -c ' x=' "$dir/trace.txt")" -ge 3 ] || fail "too few plans traced"
-  grep -q 'autosave after' "$dir/trace.txt" || fail "no autosave within 30 s"
-  [ "$(json_value "$dir/data/save.json" saved_unix)" != "$first_saved" ] || fail "save.json was not rewritten"
+  poll 5 cats_moved_from "$before" || fail "the called cat did not move"
+  poll 40 cats_on_floor || fail "the called cat did not land on the floor: $cats"
+  after=$cats
+  wait_trace ' x=' 30 3 || fail "too few plans traced"
+  wait_trace 'autosave after' 40 || fail "no autosave within 30 s"
+  poll 10 saved_other_than "$first_saved" || fail "save.json was not rewritten"
   quit_tavlin
 }
+
+cat_feet_at() { cats=$(cat_windows); printf '%s\n' "$cats" | awk -v y="$1" '{ exit !($3 + $5 == y) }'; }
 
 # A cat called while the pointer is over a window falls onto that window's
 # top and stands there.
 case_called_cat_lands_on_a_window() {
   probe open-windows 120 600,500,1300,900 > "$dir/helpers.txt" &
   local helpers=$!
-  for _ in $(seq 300); do [ -s "$dir/helpers.txt" ] && break; sleep 0.1; done
+  poll 30 has_lines "$dir/helpers.txt" 1 || true
   start_tavlin --adopt tabby
   wait_host
   sleep 3
   probe set-cursor 950 300 || fail "could not move the pointer"
   probe post-command 1003 || fail "could not call the cat"
-  local cat=""
-  for _ in $(seq 50); do
-    sleep 0.2
-    cat=$(probe windows | grep TavlinCat | tr -d '\r')
-    # The window's bottom edge is the cat's feet: on the helper window's top.
-    printf '%s\n' "$cat" | awk '{ exit !($3 + $5 == 500) }' && break
-  done
-  printf '%s\n' "$cat" | awk '{ exit !($3 + $5 == 500) }' || fail "the cat is not on the window: $cat"
-  for _ in $(seq 50); do grep -q 'Platform(' "$dir/trace.txt" && break; sleep 0.2; done
-  grep -q 'Platform(' "$dir/trace.txt" || fail "no plan was chosen on the platform"
+  # The window's bottom edge is the cat's feet: on the helper window's top.
+  poll 10 cat_feet_at 500 || fail "the cat is not on the window: $cats"
+  wait_trace 'Platform(' 10 || fail "no plan was chosen on the platform"
   kill "$helpers" 2>/dev/null || true
   quit_tavlin
 }

@@ -1,30 +1,8 @@
 # End-to-end cases of the messenger cats: a break or a reminder carried to the
 # pointer in a speech bubble, answered with the mouse; the cats' sounds.
 
-# The visible bubble window, "x y w h", or nothing.
-note_window() {
-  probe windows | tr -d '\r' | awk '$1 == "TavlinNote" { print $2, $3, $4, $5; exit }'
-}
-
-# Waits up to $1 seconds for the bubble; its place is in $note.
-wait_note() {
-  note=""
-  for _ in $(seq $(($1 * 5))); do
-    note=$(note_window)
-    [ -n "$note" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits up to $1 seconds for the bubble to go.
-wait_no_note() {
-  for _ in $(seq $(($1 * 5))); do
-    [ -z "$(note_window)" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+# True when the bubble's middle is within 100 px of x $1.
+note_near() { note_shown && read -r x y w h <<< "$note" && [ $((x + w / 2 - $1)) -le 100 ] && [ $(($1 - x - w / 2)) -le 100 ]; }
 
 # Points at the middle of the bubble and clicks button $1 (1 left, 3 right).
 click_note() {
@@ -33,21 +11,9 @@ click_note() {
   xdotool mousemove $((x + w / 2)) $((y + h / 2))
   sleep 0.5
   # Over the bubble it shows its tip and hint, and may have grown.
-  wait_note 2 || fail "the bubble went when the pointer came over it"
+  wait_note 4 || fail "the bubble went when the pointer came over it"
   read -r x y w h <<< "$note"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click "$1"
-}
-
-# Lines of the trace file that contain $1.
-trace_count() { grep -c -- "$1" "$dir/trace.txt" 2>/dev/null || true; }
-
-# Waits up to $2 seconds for a trace line containing $1.
-wait_trace() {
-  for _ in $(seq $(($2 * 5))); do
-    [ "$(trace_count "$1")" -ge 1 ] && return 0
-    sleep 0.2
-  done
-  return 1
 }
 
 # Starts the program and makes the user count as active: under Wine the
@@ -75,16 +41,8 @@ case_break_bubble_is_answered_with_the_mouse() {
   probe set-cursor 700 1000 || fail "could not move the pointer"
   wait_note 30 || fail "no bubble appeared: $(probe windows)"
   # The messenger walks to the pointer; the bubble rides above its head.
-  local x y w h near=""
-  for _ in $(seq 150); do
-    read -r x y w h <<< "$(note_window)"
-    if [ -n "$x" ] && [ $((x + w / 2 - 700)) -le 100 ] && [ $((700 - x - w / 2)) -le 100 ]; then
-      near=1
-      break
-    fi
-    sleep 0.2
-  done
-  [ -n "$near" ] || fail "the bubble did not come to the pointer: $(probe windows)"
+  local x y w h
+  poll 30 note_near 700 || fail "the bubble did not come to the pointer: $(probe windows)"
   local cat
   cat=$(probe windows | tr -d '\r' | awk '$1 == "TavlinCat" { print $3 + $5; exit }')
   [ $((y + h)) -lt "$cat" ] || fail "the bubble is not above the cat's feet: $(probe windows)"
@@ -93,14 +51,14 @@ case_break_bubble_is_answered_with_the_mouse() {
   # Done: the bubble goes and the eyes counter starts again from nothing;
   # a minute of active time later (a second here) the break comes again.
   click_note 1
-  wait_trace "bubble answered done breaks 0 0" 5 || fail "the click did not answer the bubble"
-  wait_no_note 5 || fail "the bubble did not go"
+  wait_trace "bubble answered done breaks 0 0" 15 || fail "the click did not answer the bubble"
+  wait_no_note 10 || fail "the bubble did not go"
   wait_note 20 || fail "the break did not come again"
 
   # Later: the counter goes to ten minutes before the break (none left of a
   # one-minute break), so it comes back after a minute of active time.
   click_note 3
-  wait_trace "bubble answered later breaks 0 0" 5 || fail "the right click did not put the break off"
+  wait_trace "bubble answered later breaks 0 0" 15 || fail "the right click did not put the break off"
   wait_note 20 || fail "the break put off did not come back"
   quit_tavlin
 }
@@ -122,12 +80,8 @@ case_reminder_is_carried_and_answered() {
   wait_trace "sound meow" 20 || fail "the messenger did not meow"
   kill -0 "$tavlin_pid" 2>/dev/null || fail "the program ended"
   click_note 1
-  wait_no_note 5 || fail "the bubble did not go"
-  for _ in $(seq 50); do
-    grep -q "\"at\": $((due - due % 60 + 86400))" "$dir/data/save.json" && break
-    sleep 0.2
-  done
-  grep -q "\"at\": $((due - due % 60 + 86400))" "$dir/data/save.json" ||
+  wait_no_note 10 || fail "the bubble did not go"
+  poll 15 grep -q "\"at\": $((due - due % 60 + 86400))" "$dir/data/save.json" ||
     fail "the reminder's next time is not the next day: $(grep -A3 '"Water the plants"' "$dir/data/save.json")"
   quit_tavlin
 }

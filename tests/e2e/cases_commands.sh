@@ -21,28 +21,19 @@ drawn_area() {
     -format '%[fx:round(mean * w * h)]' info:
 }
 
-cat_windows() { probe windows | grep TavlinCat | tr -d '\r'; }
+# True when $1 cat windows show; they are in $cats.
+shows_cat_windows() { cats=$(cat_windows); [ "$(printf '%s\n' "$cats" | grep -c TavlinCat)" -eq "$1" ]; }
 
-wait_cat_windows() {
-  local want=$1 got=""
-  for _ in $(seq 100); do
-    got=$(cat_windows)
-    [ "$(printf '%s\n' "$got" | grep -c TavlinCat)" -eq "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "expected $want cat windows: $got"
-}
+wait_cat_windows() { poll 20 shows_cat_windows "$1" || fail "expected $1 cat windows: $cats"; }
 
-# The text of the open message boxes, waiting up to $1 seconds for one.
-dialog_text_within() {
-  local text=""
-  for _ in $(seq $(($1 * 5))); do
-    text=$(probe dialogs | tr -d '\r')
-    [ -n "$text" ] && break
-    sleep 0.2
-  done
-  printf '%s' "$text"
+# Window sizes ("w h", sorted) of the cat windows.
+cat_sizes() { cat_windows | awk '{ print $4, $5 }' | sort; }
+grown_from() {
+  awk -v small="$(cat_windows | awk 'NR == 1 || $4 < w { w = $4 } NR == 1 || $5 < h { h = $5 } END { print w, h }')" \
+      -v large="$(printf '%s\n' "$1" | awk '$4 > w { w = $4 } $5 > h { h = $5 } END { print w, h }')" \
+      'BEGIN { split(small, a, " "); split(large, b, " "); exit !(a[1] >= 2 * b[1] && a[2] >= 2 * b[2]) }'
 }
+sizes_are() { [ "$(cat_sizes)" = "$1" ]; }
 
 # Feeding, watering and cleaning show in the saved household. The cat is
 # crafted full and not thirsty, so that it neither eats nor drinks meanwhile.
@@ -77,25 +68,20 @@ case_size_commands_resize_the_cats() {
   start_tavlin --adopt tabby,black --stage adult
   wait_host
   wait_cat_windows 2
-  sleep 2
   local before after sizes
-  before=$(cat_windows)
+  poll 20 cats_on_floor || fail "the cats did not come to the floor: $cats"
+  before=$cats
   import -window root "$dir/tiny.png"
   sizes=$(printf '%s\n' "$before" | awk '{ print $4, $5 }' | sort)
   probe post-command 22 || fail "could not make the cats large"
-  sleep 2
-  after=$(cat_windows)
-  echo "before: $before"
-  echo "after: $after"
   # Large is 3.0 against tiny's 1.2: the smallest window now is at least
   # twice as wide and high as the largest one before.
-  awk -v small="$(printf '%s\n' "$after" | awk 'NR == 1 || $4 < w { w = $4 } NR == 1 || $5 < h { h = $5 } END { print w, h }')" \
-      -v large="$(printf '%s\n' "$before" | awk '$4 > w { w = $4 } $5 > h { h = $5 } END { print w, h }')" \
-      'BEGIN { split(small, a, " "); split(large, b, " "); exit !(a[1] >= 2 * b[1] && a[2] >= 2 * b[2]) }' ||
-    fail "the cats did not grow"
+  poll 10 grown_from "$before" || fail "the cats did not grow: $before, then $(cat_windows)"
   # They still stand on the floor, drawn in their new size.
-  printf '%s\n' "$after" | awk '{ if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }' ||
-    fail "a grown cat is not on the floor: $after"
+  poll 10 cats_on_floor || fail "a grown cat is not on the floor: $cats"
+  after=$cats
+  echo "before: $before"
+  echo "after: $after"
   # Whatever the poses, the drawn cats cover far more of the screen: the
   # area grows with the square of 2.5.
   import -window root "$dir/large.png"
@@ -106,9 +92,7 @@ case_size_commands_resize_the_cats() {
   awk -v a="$small_area" -v b="$large_area" 'BEGIN { exit !(a > 0 && b > 2.5 * a) }' ||
     fail "the drawn cats did not grow: $small_area px, then $large_area px"
   probe post-command 23 || fail "could not make the cats tiny"
-  sleep 2
-  [ "$(cat_windows | awk '{ print $4, $5 }' | sort)" = "$sizes" ] ||
-    fail "tiny again is not the first size: $(cat_windows)"
+  poll 10 sizes_are "$sizes" || fail "tiny again is not the first size: $(cat_windows)"
   probe post-command 21 || fail "could not make the cats normal"
   sleep 1
   quit_tavlin

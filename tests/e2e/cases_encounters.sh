@@ -19,35 +19,36 @@ friendship_changes() {
     awk '{ if ($3 == "none") print "none"; else printf "%.3f\n", $3 - (0.5 + 0.2 * $1 - 0.25 * $2) }'
 }
 
+# Asks for encounter $1 every few seconds (asking again while one runs is
+# refused); true once both cats are hidden in the cloud.
+asked_into_cloud() {
+  if [ $((SECONDS - asked)) -ge 4 ]; then
+    probe post-command "$1" || fail "could not post command $1"
+    asked=$SECONDS
+  fi
+  [ "$(visible_cats)" -eq 0 ] && cloud_shown
+}
+
+# True once both cats show again; fails when only one comes out.
+both_out_of_cloud() {
+  local n
+  n=$(visible_cats)
+  [ "$n" -eq 0 ] || [ "$n" -eq 2 ] || fail "only one cat came out of the cloud"
+  [ "$n" -eq 2 ]
+}
+
 # Two cats landed on the floor; asks for the encounter (90 fight, 91 greeting)
 # until it starts (a cat may be climbing a screen edge or in a jump) and
 # follows it: both cats vanish into the cloud and come out of it again.
 # Leaves the cloud's duration in seconds in $cloud_secs.
 run_encounter() {
-  local command=$1 started="" shown_at="" gone_at="" asked=0
-  sleep 6
-  local until=$((SECONDS + 60))
-  while [ $SECONDS -lt $until ]; do
-    # Asking again while one runs is refused, so the cats are asked every few seconds.
-    if [ $((SECONDS - asked)) -ge 4 ]; then
-      probe post-command "$command" || fail "could not post command $command"
-      asked=$SECONDS
-    fi
-    if [ "$(visible_cats)" -eq 0 ] && cloud_shown; then started=1; break; fi
-    sleep 0.1
-  done
-  [ -n "$started" ] || fail "the cats never met in a cloud"
+  local command=$1 shown_at gone_at asked=-10
+  poll 30 cats_on_floor || true
+  poll 60 asked_into_cloud "$command" || fail "the cats never met in a cloud"
   shown_at=$(date +%s.%N)
   import -window root "$dir/cloud.png" || true
-  until=$((SECONDS + 10))
-  while [ $SECONDS -lt $until ]; do
-    local n
-    n=$(visible_cats)
-    if [ "$n" -eq 2 ]; then gone_at=$(date +%s.%N); break; fi
-    [ "$n" -eq 0 ] || fail "only one cat came out of the cloud"
-    sleep 0.1
-  done
-  [ -n "$gone_at" ] || fail "the cats stayed hidden"
+  poll 10 both_out_of_cloud || fail "the cats stayed hidden"
+  gone_at=$(date +%s.%N)
   cloud_shown && fail "the cloud stayed after the cats came out"
   cloud_secs=$(awk -v a="$shown_at" -v b="$gone_at" 'BEGIN { printf "%.1f", b - a }')
   echo "cloud for ${cloud_secs}s"
@@ -60,7 +61,7 @@ case_fight_hides_both_cats_in_a_cloud() {
   # A fight's cloud lasts 3 to 4.5 s.
   awk -v s="$cloud_secs" 'BEGIN { exit !(s >= 2.0 && s <= 6.0) }' || fail "the cloud lasted ${cloud_secs}s"
   # The loser flees, the winner chases it.
-  for _ in $(seq 30); do grep -q ' forced Chase ' "$dir/trace.txt" && break; sleep 0.2; done
+  wait_trace ' forced Chase ' 10 || true
   grep -q ' forced Crouch ' "$dir/trace.txt" || fail "the cats did not face off"
   grep -q ' forced Chase ' "$dir/trace.txt" || fail "the winner did not chase the loser"
   grep -q ' forced Walk{[^}]*run:true}' "$dir/trace.txt" || fail "the loser did not run off"
@@ -81,7 +82,7 @@ case_greeting_brings_cats_together() {
   wait_host
   run_encounter 91
   awk -v s="$cloud_secs" 'BEGIN { exit !(s >= 1.0 && s <= 4.0) }' || fail "the cloud lasted ${cloud_secs}s"
-  for _ in $(seq 30); do grep -q ' forced Chase ' "$dir/trace.txt" && break; sleep 0.2; done
+  wait_trace ' forced Chase ' 10 || true
   grep -q ' forced Walk{[^}]*run:true}' "$dir/trace.txt" || fail "no cat walked off after the greeting"
   grep -q ' forced Chase ' "$dir/trace.txt" || fail "no cat followed after the greeting"
   quit_tavlin
@@ -104,11 +105,7 @@ case_hungry_cat_eats_at_its_bowl_after_feeding() {
   wait_host
   sleep 4
   probe post-command 10 || fail "could not feed"
-  for _ in $(seq 150); do
-    grep -Eq ' (go_eat|eat) ' "$dir/trace.txt" && grep -q ' Eat ' "$dir/trace.txt" && break
-    sleep 0.2
-  done
-  grep -q ' Eat ' "$dir/trace.txt" || fail "the cat never ate"
+  wait_trace ' Eat ' 40 || fail "the cat never ate"
   sleep 3
   quit_tavlin
   local food satiety
@@ -133,8 +130,7 @@ case_neglected_litter_box_leads_to_a_mess() {
     -e "s/\"saved_unix\": [^,]*/\"saved_unix\": $later/" "$dir/data/save.json"
   start_tavlin
   wait_host
-  for _ in $(seq 300); do grep -q '"puddle": ' "$dir/data/save.json" && break; sleep 0.2; done
-  grep -q '"puddle": ' "$dir/data/save.json" || fail "no mess was saved"
+  poll 90 grep -q '"puddle": ' "$dir/data/save.json" || fail "no mess was saved"
   grep -q ' accident Accident ' "$dir/trace.txt" || fail "the cat had no accident"
   quit_tavlin
   [ "$(json_value "$dir/data/save.json" litter_uses)" -eq 10 ] || fail "the accident counted as a use of the box"

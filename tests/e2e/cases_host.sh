@@ -7,14 +7,12 @@ cat_window() { probe windows | grep TavlinCat | tr -d '\r' | head -n1 | cut -d' 
 # Waits up to $2 tenths of a second for the cat to stand at height $1: the
 # bottom of its window, where its feet are, within a few pixels (a lying cat
 # reaches a little lower).
-wait_cat_on() {
-  local want=$1 limit=$2 x y w h
-  for _ in $(seq "$limit"); do
-    read -r x y w h < <(cat_window)
-    [ -n "$h" ] && [ $((y + h)) -ge $((want - 2)) ] && [ $((y + h)) -le $((want + 8)) ] && return 0
-    sleep 0.1
-  done
-  return 1
+wait_cat_on() { poll "$(awk -v t="$2" 'BEGIN { print t / 10 }')" cat_on "$1"; }
+
+cat_on() {
+  local x y w h
+  read -r x y w h < <(cat_window)
+  [ -n "$h" ] && [ $((y + h)) -ge $(($1 - 2)) ] && [ $((y + h)) -le $(($1 + 8)) ]
 }
 
 # Reads the cat window as "x y w h" once it stands still in height: two
@@ -22,23 +20,31 @@ wait_cat_on() {
 # Under load the program can be a tick or two behind the window it rides.
 # Gives up after $1 tenths of a second and prints the last reading.
 host_settled_cat() {
-  local limit=$1 x y w h last="" now
-  for _ in $(seq "$limit"); do
-    read -r x y w h < <(cat_window)
-    now="$y $h"
-    [ -n "$h" ] && [ "$now" = "$last" ] && break
-    last=$now
-    sleep 0.2
-  done
-  echo "$x $y $w $h"
+  local last="" reading=""
+  poll "$(awk -v t="$1" 'BEGIN { print t / 5 }')" cat_height_repeats || true
+  echo "$reading"
 }
+
+# True when the cat window's top and height are those of the last reading
+# ($last, "x y w h" in $reading).
+cat_height_repeats() {
+  local x y w h
+  read -r x y w h < <(cat_window)
+  reading="$x $y $w $h"
+  [ -n "$h" ] && [ "$y $h" = "$last" ] && return 0
+  last="$y $h"
+  sleep 0.1
+  return 1
+}
+
+cat_off_flung_window() { ! cat_on 270 && ! cat_on 420; }
 
 # A cat called onto a helper window rides it while it is dragged slowly and is
 # thrown off when it is flung.
 case_window_carries_and_throws_cat() {
   probe open-windows 180 600,500,1300,900 > "$dir/helpers.txt" &
   local helpers=$!
-  for _ in $(seq 300); do [ -s "$dir/helpers.txt" ] && break; sleep 0.1; done
+  poll 30 has_lines "$dir/helpers.txt" 1 || true
   local w
   w=$(tr -d '\r' < "$dir/helpers.txt" | head -n1)
   [ -n "$w" ] || fail "the helper window did not open"
@@ -66,12 +72,7 @@ case_window_carries_and_throws_cat() {
 
   # Flung up and to the right in a few big steps: the cat flies off.
   probe move-window "$w" 1350 270 6 5 || fail "could not fling the window"
-  local off=0
-  for _ in $(seq 30); do
-    sleep 0.1
-    wait_cat_on 270 1 || wait_cat_on 420 1 || { off=1; break; }
-  done
-  [ "$off" -eq 1 ] || fail "the cat stayed on the flung window: $(cat_window)"
+  poll 3 cat_off_flung_window || fail "the cat stayed on the flung window: $(cat_window)"
   # It lands somewhere else, lower down and far to the right: it flew with
   # the window's speed, where a cat that merely lost its footing drops
   # straight down.
@@ -97,6 +98,7 @@ cat_can_hear_typing() {
 
 # Plans the host forced on the cat; nothing but typing forces one here.
 forced_plans() { grep -c ' forced ' "$dir/trace.txt" || true; }
+forced_more_than() { [ "$(forced_plans)" -gt "$1" ]; }
 
 # Seventeen presses within 3 s are no burst; eighteen make the cat near the
 # pointer react with a new plan.
@@ -127,8 +129,7 @@ case_typing_burst_makes_a_cat_react() {
     cat_can_hear_typing || continue
     probe type-keys 18 60 || fail "could not type"
     # Under load the host may plan a tick or two late.
-    for _ in $(seq 60); do [ "$(forced_plans)" -gt "$before" ] && break; sleep 0.1; done
-    [ "$(forced_plans)" -gt "$before" ] && { reacted=1; break; }
+    poll 6 forced_more_than "$before" && { reacted=1; break; }
     # No cat could react (it lay down meanwhile): the host keeps those
     # presses, so let them age past the 3 s before the next seventeen.
     sleep 3.5
@@ -141,11 +142,10 @@ case_typing_burst_makes_a_cat_react() {
 # Waits a few seconds for the cat to do something it can leave for typing; a
 # cat that naps on is called, which wakes it, and gets a few seconds more.
 wait_for_hearing_cat() {
-  for _ in $(seq 20); do cat_can_hear_typing && return 0; sleep 0.2; done
+  poll 4 cat_can_hear_typing && return 0
   probe post-command 1003 || fail "could not call the cat"
   sleep 3
-  for _ in $(seq 20); do cat_can_hear_typing && return 0; sleep 0.2; done
-  return 1
+  poll 4 cat_can_hear_typing
 }
 
 # Ending the session (Wine's end of session sends the query to every window)
@@ -154,16 +154,11 @@ case_session_end_saves() {
   start_tavlin
   wait_host
   wait_file "$dir/data/save.json" 60
-  local first second
+  local first
   first=$(json_value "$dir/data/save.json" saved_unix)
   sleep 1.5
   wineboot --end-session >/dev/null 2>&1 || true
-  for _ in $(seq 50); do
-    second=$(json_value "$dir/data/save.json" saved_unix)
-    [ "$second" != "$first" ] && break
-    sleep 0.1
-  done
-  [ "$second" != "$first" ] || fail "ending the session did not save"
+  poll 10 saved_other_than "$first" || fail "ending the session did not save"
   # Wine ends the program with the session; should it still run, it quits.
   if kill -0 "$tavlin_pid" 2>/dev/null; then quit_tavlin; fi
 }
@@ -173,16 +168,11 @@ case_suspend_saves() {
   start_tavlin
   wait_host
   wait_file "$dir/data/save.json" 60
-  local first second
+  local first
   first=$(json_value "$dir/data/save.json" saved_unix)
   sleep 1.5
   probe post-message 0x218 4 0 || fail "could not announce the suspend"  # PBT_APMSUSPEND
-  for _ in $(seq 50); do
-    second=$(json_value "$dir/data/save.json" saved_unix)
-    [ "$second" != "$first" ] && break
-    sleep 0.1
-  done
-  [ "$second" != "$first" ] || fail "suspending did not save"
+  poll 10 saved_other_than "$first" || fail "suspending did not save"
   quit_tavlin
 }
 
@@ -190,7 +180,7 @@ case_suspend_saves() {
 case_minimised_window_drops_cat() {
   probe open-windows 120 600,500,1300,900 > "$dir/helpers.txt" &
   local helpers=$!
-  for _ in $(seq 300); do [ -s "$dir/helpers.txt" ] && break; sleep 0.1; done
+  poll 30 has_lines "$dir/helpers.txt" 1 || true
   local w
   w=$(tr -d '\r' < "$dir/helpers.txt" | head -n1)
   [ -n "$w" ] || fail "the helper window did not open"
@@ -208,6 +198,7 @@ case_minimised_window_drops_cat() {
 
 # The placing picture at the cursor.
 ghost_shown() { probe windows | grep -q '^TavlinPlace '; }
+ghost_gone() { ! ghost_shown; }
 
 # A press on a prop window picks the prop up for placing; a handle that is no
 # prop window of the program does nothing; Escape puts the prop down unplaced.
@@ -222,10 +213,8 @@ case_pressed_prop_is_carried_until_escape() {
   sleep 1
   ghost_shown && fail "a window that is no prop was picked up"
   probe press-props || fail "could not press the props"
-  for _ in $(seq 30); do ghost_shown && break; sleep 0.1; done
-  ghost_shown || fail "pressing a prop did not pick it up"
+  poll 5 ghost_shown || fail "pressing a prop did not pick it up"
   probe type-keys 1 50 0x1B || fail "could not press Escape"
-  for _ in $(seq 30); do ghost_shown || break; sleep 0.1; done
-  ghost_shown && fail "Escape did not put the prop down"
+  poll 5 ghost_gone || fail "Escape did not put the prop down"
   quit_tavlin
 }

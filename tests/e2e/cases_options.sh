@@ -1,23 +1,9 @@
 # End-to-end cases of the options window and the question dialog: settings,
 # the cats tab, the reminders tab and the rebuild after a language change.
 
-# Waits up to $2 seconds for save.json to hold the text $1.
-wait_saved() {
-  for _ in $(seq $(($2 * 5))); do
-    grep -qF -- "$1" "$dir/data/save.json" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # Waits for the question dialog with its controls (the window comes first).
-wait_ask() {
-  for _ in $(seq 100); do
-    probe control TavlinAsk 1 get-text >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  return 1
-}
+ask_ready() { probe control TavlinAsk 1 get-text >/dev/null 2>&1; }
+wait_ask() { poll 30 ask_ready; }
 
 open_options() {
   probe post-command "$1"
@@ -76,19 +62,11 @@ case_options_cats_tab_renames_and_rehomes() {
   wait_saved '"name": "Luna"' 10 || fail "the new name is not in save.json"
   probe control TavlinOptions 401 get-text >/dev/null || fail "the options window went"
   probe control TavlinOptions 404 click
-  local asked=""
-  for _ in $(seq 50); do
-    asked=$(probe dialogs | tr -d '\r')
-    [ -n "$asked" ] && break
-    sleep 0.2
-  done
+  local asked
+  asked=$(dialog_text_within 15)
   echo "$asked" | grep -q 'Luna' || fail "the rehome question does not name the cat: $asked"
   probe answer-dialogs 6
-  for _ in $(seq 50); do
-    grep -q "\"id\": $id," "$dir/data/save.json" || break
-    sleep 0.2
-  done
-  grep -q "\"id\": $id," "$dir/data/save.json" && fail "the cat was not rehomed after yes"
+  poll 15 saved_lacks "\"id\": $id," || fail "the cat was not rehomed after yes"
   quit_tavlin
 }
 
@@ -102,12 +80,8 @@ case_options_language_change_rebuilds_on_the_same_tab() {
   [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = 4 ] || fail "command 73 opened another tab"
   probe control TavlinOptions 201 select 4
   wait_saved '"lang": "ca"' 10 || fail "Català was not saved"
-  local now=""
-  for _ in $(seq 50); do
-    now=$(probe title TavlinOptions | tr -d '\r')
-    [ -n "$now" ] && [ "$now" != "$title" ] && break
-    sleep 0.2
-  done
+  local now
+  now=$(title_other_than TavlinOptions "$title")
   [ "$now" != "$title" ] || fail "the window kept its title '$title' after the language change"
   [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = 4 ] ||
     fail "the rebuilt window left the about tab"
@@ -118,13 +92,8 @@ case_options_language_change_rebuilds_on_the_same_tab() {
 # The visible window of class $1, or nothing.
 shown() { probe windows | tr -d '\r' | awk -v c="$1" '$1 == c { print; exit }'; }
 
-wait_gone() {
-  for _ in $(seq $(($2 * 5))); do
-    [ -z "$(shown "$1")" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+not_shown() { [ -z "$(shown "$1")" ]; }
+wait_gone() { poll "$2" not_shown "$1"; }
 
 case_options_dialog_keys_work_in_the_question_dialog() {
   start_tavlin --adopt tabby
@@ -163,18 +132,10 @@ case_options_reminders_tab_deletes_by_row() {
   done
   probe control TavlinOptions 505 select 0
   probe control TavlinOptions 507 click
-  for _ in $(seq 50); do
-    grep -q '"text": "First"' "$dir/data/save.json" || break
-    sleep 0.2
-  done
-  grep -q '"text": "First"' "$dir/data/save.json" && fail "the first row's reminder was not deleted"
+  poll 15 saved_lacks '"text": "First"' || fail "the first row's reminder was not deleted"
   grep -q '"text": "Second"' "$dir/data/save.json" || fail "the other reminder went too"
   # NOTE: under Wine another process may still find a destroyed window for a
   # moment; the probe works the shown one.
-  for _ in $(seq 25); do
-    [ "$(probe count TavlinAsk | tr -d '\r')" = 0 ] && break
-    sleep 0.2
-  done
-  [ "$(probe count TavlinAsk | tr -d '\r')" = 0 ] || fail "a closed editor left its window behind"
+  poll 10 no_windows_of TavlinAsk || fail "a closed editor left its window behind"
   quit_tavlin
 }

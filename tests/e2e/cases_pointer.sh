@@ -32,19 +32,30 @@ covered() {
 # cat (its bowl while it eats) gives X's implicit grab to that window; when it
 # hides, Wine hears nothing more of the pointer until the button is up again.
 still_cat_pixel() {
-  local before after point
-  for _ in $(seq 120); do
-    before=$(cat_rect)
-    sleep 0.5
-    point=$(cat_pixel)
-    after=$(cat_rect)
-    if [ "$before" = "$after" ] && [ -n "$point" ] && ! covered $point; then
-      echo "$point"
-      return 0
-    fi
-  done
-  fail "the cat never stood still in the open"
+  local point
+  poll 90 cat_still_in_the_open || fail "the cat never stood still in the open"
+  echo "$point"
 }
+
+# True when the first cat's window stays put for half a second and a drawn
+# pixel of it is in the open; the pixel is in $point.
+cat_still_in_the_open() {
+  local before after
+  before=$(cat_rect)
+  sleep 0.5
+  point=$(cat_pixel)
+  after=$(cat_rect)
+  [ "$before" = "$after" ] && [ -n "$point" ] && ! covered $point
+}
+
+two_messes_shown() {
+  messes=$(probe windows | tr -d '\r' | awk '$1 == "TavlinMess" { print $2, $3, $4, $5 }' | sort -n)
+  [ "$(printf '%s\n' "$messes" | grep -c .)" -eq 2 ]
+}
+one_mess_saved() { [ "$(grep -c '"puddle"' "$dir/data/save.json")" -eq 1 ]; }
+
+# The picture of a prop being placed, "x y w h" in $ghost; true while it shows.
+placing_shown() { ghost=$(window_rect TavlinPlace); [ -n "$ghost" ]; }
 
 # Moves the pointer from (x0, y0) to (x1, y1) in n steps, one every t seconds.
 glide() {
@@ -58,14 +69,11 @@ glide() {
 # Waits for the first cat to stand on the bottom of the screen and prints its
 # window's x there.
 landed_x() {
-  local x y w h
-  for _ in $(seq 100); do
-    read -r x y w h < <(cat_rect)
-    if [ $((y + h)) -eq 1080 ]; then echo "$x"; return 0; fi
-    sleep 0.05
-  done
-  fail "the cat did not land: $x $y $w $h"
+  local x y w h poll_step=0.05
+  poll 10 cat_landed || fail "the cat did not land: $x $y $w $h"
+  echo "$x"
 }
+cat_landed() { read -r x y w h < <(cat_rect); [ -n "$h" ] && [ $((y + h)) -eq 1080 ]; }
 
 # Picks the first cat up where it stands and carries it to (x, y).
 carry_cat_to() {
@@ -123,22 +131,14 @@ case_clicked_mess_is_cleaned() {
   start_tavlin
   wait_host
   local messes=""
-  for _ in $(seq 100); do
-    messes=$(probe windows | tr -d '\r' | awk '$1 == "TavlinMess" { print $2, $3, $4, $5 }' | sort -n)
-    [ "$(printf '%s\n' "$messes" | grep -c .)" -eq 2 ] && break
-    sleep 0.1
-  done
-  [ "$(printf '%s\n' "$messes" | grep -c .)" -eq 2 ] || fail "the two messes do not show: $(probe windows)"
+  poll 20 two_messes_shown || fail "the two messes do not show: $(probe windows)"
   # A cat walking in front of the pile takes the click instead: then again.
   local px py
   for _ in $(seq 5); do
     read -r px py < <(drawn_pixel $(printf '%s\n' "$messes" | head -n1))
     [ -n "$py" ] || continue
     xdotool mousemove "$px" "$py" click 1
-    for _ in $(seq 20); do
-      [ "$(grep -c '"puddle"' "$dir/data/save.json")" -eq 1 ] && break 2
-      sleep 0.1
-    done
+    poll 4 one_mess_saved && break
   done
   [ "$(grep -c '"puddle"' "$dir/data/save.json")" -eq 1 ] || fail "save.json still holds $(grep -c '"puddle"' "$dir/data/save.json") messes"
   grep -q '"puddle": true' "$dir/data/save.json" || fail "the wrong mess was cleaned"
@@ -155,12 +155,7 @@ case_water_bowl_is_placed_where_clicked() {
   xdotool mousemove 600 700
   probe post-command 78 || fail "could not post the placing command"
   local ghost=""
-  for _ in $(seq 50); do
-    ghost=$(probe windows | tr -d '\r' | awk '$1 == "TavlinPlace" { print $2, $3, $4, $5 }')
-    [ -n "$ghost" ] && break
-    sleep 0.1
-  done
-  [ -n "$ghost" ] || fail "no water bowl at the pointer: $(probe windows)"
+  poll 10 placing_shown || fail "no water bowl at the pointer: $(probe windows)"
   # The picture follows the pointer.
   xdotool mousemove 650 700
   sleep 0.3
@@ -169,11 +164,7 @@ case_water_bowl_is_placed_where_clicked() {
   read -r gx gy gw gh <<< "$ghost"
   [ $((gx + gw / 2)) -eq 650 ] || fail "the bowl does not follow the pointer: $ghost"
   xdotool click 1
-  for _ in $(seq 50); do
-    grep -q '^  "water_x": 650' "$dir/data/save.json" && break
-    sleep 0.1
-  done
-  grep -q '^  "water_x": 650' "$dir/data/save.json" ||
+  poll 10 grep -q '^  "water_x": 650' "$dir/data/save.json" ||
     fail "the water bowl was not saved where it was dropped: $(grep '"water_x"' "$dir/data/save.json")"
   [ -z "$(probe windows | grep TavlinPlace)" ] || fail "the picture stayed at the pointer"
   quit_tavlin

@@ -6,7 +6,7 @@
 case_cat_climbs_a_curtain_to_a_hammock() {
   probe open-windows 400 0,0,1920,1060 > "$dir/helpers.txt" &
   local helpers=$!
-  for _ in $(seq 300); do [ -s "$dir/helpers.txt" ] && break; sleep 0.1; done
+  poll 30 has_lines "$dir/helpers.txt" 1 || true
   start_tavlin --adopt tabby,black,grey,calico,siamese,tuxedo
   wait_host
   wait_file "$dir/data/save.json" 60
@@ -24,11 +24,7 @@ case_cat_climbs_a_curtain_to_a_hammock() {
   wait_host
   # Hammock 0's platform id is 0xFFFFFFFF00000000.
   local on='Platform(18446744069414584320)'
-  for _ in $(seq 240); do
-    grep -q "$on\|hammock_nap\|hammock_loaf" "$dir/trace.txt" && break
-    sleep 1
-  done
-  grep -q "$on\|hammock_nap\|hammock_loaf" "$dir/trace.txt" ||
+  poll 240 grep -q "$on\|hammock_nap\|hammock_loaf" "$dir/trace.txt" ||
     fail "no cat reached the hammock in four minutes: $(grep -c 'hammock' "$dir/trace.txt") hammock plans"
   grep -m3 "hammock" "$dir/trace.txt"
   kill "$helpers" 2>/dev/null || true

@@ -1,52 +1,17 @@
 # End-to-end cases of the status window and the house window.
 
-# The title of the open window of a class, waiting up to 10 s for it to
-# differ from $2 (empty: for any title).
-title_other_than() {
-  local got=""
-  for _ in $(seq 50); do
-    got=$(probe title "$1" | tr -d '\r') || got=""
-    [ -n "$got" ] && [ "$got" != "$2" ] && { printf '%s' "$got"; return 0; }
-    sleep 0.2
-  done
-  printf '%s' "$got"
-}
-
-# Waits up to 10 s for no visible window of a class.
-wait_closed() {
-  local shown
-  for _ in $(seq 50); do
-    shown=$(probe windows | tr -d '\r')
-    printf '%s\n' "$shown" | grep -q "^$1 " || return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits up to 15 s for a line of the trace. Wine, managing windows where no
-# window manager runs, waits a moment for one before a hidden window is gone.
-wait_trace() {
-  for _ in $(seq 75); do
-    grep -q "$1" "$dir/trace.txt" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits up to 15 s for $2 lines of the trace that hold $1.
-wait_traced() {
-  for _ in $(seq 75); do
-    [ "$(grep -c "$1" "$dir/trace.txt" 2>/dev/null)" -ge "$2" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+# Waits up to 15 s for no visible window of a class.
+class_shown() { probe windows | tr -d '\r' | grep -q "^$1 "; }
+class_gone() { ! class_shown "$1"; }
+wait_closed() { poll 15 class_gone "$1"; }
 
 # The n-th saved cat's name ($1 from 1).
 saved_name() { grep -o '^      "name": "[^"]*"' "$dir/data/save.json" | sed -n "$1p" | sed 's/.*: "//; s/"$//'; }
 
 # The visible overlay windows (props, bowls, beds, icons).
 overlays() { probe windows | tr -d '\r' | grep -c '^TavlinOverlay ' || true; }
+overlays_at_least() { [ "$(overlays)" -ge "$1" ]; }
+overlays_below() { [ "$(overlays)" -lt "$1" ]; }
 
 # Command 1002 opens the card of the first cat, 1012 switches it to the
 # second; the treat button gives the cat shown a treat, which it shows with a
@@ -71,13 +36,13 @@ case_status_window_switches_cat_and_gives_a_treat() {
   [ "$(probe windows | grep -c '^TavlinStatus ')" -eq 1 ] || fail "a second status window opened"
   import -window root "$dir/status.png"
   probe control TavlinStatus 101 click || fail "no treat button"
-  local shown=""
-  wait_trace "$second shows icon 2\$" && shown=1
-  [ -n "$shown" ] || fail "the treat button did not show the heart over $second"
+  wait_trace "$second shows icon 2\$" 15 || fail "the treat button did not show the heart over $second"
   grep -q "$first shows icon" "$dir/trace.txt" && fail "the treat went to $first"
   probe type-keys 1 50 0x1B || fail "could not press Escape"
   wait_closed TavlinStatus || fail "Escape did not close the status window"
-  wait_trace 'status window closed' || fail "the closing was not traced"
+  # Wine, managing windows where no window manager runs, waits a moment for
+  # one before a hidden window is gone.
+  wait_trace 'status window closed' 15 || fail "the closing was not traced"
   quit_tavlin
 }
 
@@ -94,15 +59,15 @@ case_house_window_shows_the_props_while_open() {
   probe wait-window TavlinHouse 10000 || fail "no house window"
   title=$(title_other_than TavlinHouse "")
   [ "$title" = "Home" ] || fail "the house window is titled '$title'"
-  sleep 1
+  poll 10 overlays_at_least $((before + 2)) || true
   during=$(overlays)
   import -window root "$dir/house.png"
   echo "overlays: $before before, $during while open"
   [ "$during" -ge $((before + 2)) ] || fail "the props did not show: $before, then $during"
   probe type-keys 1 50 0x1B || fail "could not press Escape"
   wait_closed TavlinHouse || fail "Escape did not close the house window"
-  wait_trace 'house window closed' || fail "the closing was not traced"
-  sleep 1
+  wait_trace 'house window closed' 15 || fail "the closing was not traced"
+  poll 10 overlays_below "$during" || true
   after=$(overlays)
   echo "overlays: $after after"
   [ "$after" -lt "$during" ] || fail "the props still show after closing: $after"
@@ -121,12 +86,12 @@ case_status_and_house_leave_no_drawing_objects() {
     probe wait-window TavlinStatus 10000 || fail "no status window"
     sleep 0.3
     probe close-window TavlinStatus || fail "could not close the status window"
-    wait_traced "status window closed" "$i" || fail "the status window stayed"
+    wait_trace "status window closed" 15 "$i" || fail "the status window stayed"
     probe post-command 66 || fail "could not post 66"
     probe wait-window TavlinHouse 10000 || fail "no house window"
     sleep 0.3
     probe close-window TavlinHouse || fail "could not close the house window"
-    wait_traced "house window closed" "$i" || fail "the house window stayed"
+    wait_trace "house window closed" 15 "$i" || fail "the house window stayed"
   done
   local counts lo hi
   counts=$(grep -o "window closed, [0-9]* drawing objects live" "$dir/trace.txt" | awk '{ print $3 }')

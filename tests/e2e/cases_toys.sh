@@ -3,18 +3,14 @@
 # laser dot and follow the pointer.
 
 # "x y w h" of the first visible window of a class.
-window_rect() { probe windows | tr -d '\r' | awk -v c="$1" '$1 == c { print $2, $3, $4, $5; exit }'; }
 
 # Waits until a window of the class shows and prints its rectangle.
 wait_rect() {
   local rect=""
-  for _ in $(seq 100); do
-    rect=$(window_rect "$1")
-    [ -n "$rect" ] && { echo "$rect"; return 0; }
-    sleep 0.1
-  done
-  fail "no $1 window: $(probe windows)"
+  poll 15 rect_shown "$1" || fail "no $1 window: $(probe windows)"
+  echo "$rect"
 }
+rect_shown() { rect=$(window_rect "$1"); [ -n "$rect" ]; }
 
 # The centre x of the first cat's window.
 cat_centre_x() { window_rect TavlinCat | awk '{ print $1 + int($3 / 2) }'; }
@@ -33,6 +29,15 @@ wait_cat_near() {
   fail "the cat stayed at $x, away from $1"
 }
 
+# True when the ball lies low on the screen; its rectangle is in x y w h.
+ball_on_floor() { read -r x y w h < <(window_rect TavlinBall); [ -n "$h" ] && [ $((y + h)) -gt 1000 ]; }
+
+# True when the ball lies low and has not moved since the last look.
+ball_at_rest() {
+  local was="$x $y"
+  ball_on_floor && [ "$x $y" = "$was" ]
+}
+
 case_ball_out_grabbed_and_thrown() {
   start_tavlin --adopt tabby
   wait_host
@@ -42,10 +47,8 @@ case_ball_out_grabbed_and_thrown() {
   local x y w h
   read -r x y w h < <(wait_rect TavlinBall)
   echo "ball out at $x $y ($w x $h)"
-  # It falls from the pointer to the floor.
-  sleep 3
-  read -r x y w h < <(wait_rect TavlinBall)
-  [ $((y + h)) -gt 1000 ] || fail "the ball did not fall: $x $y $w $h"
+  # It falls from the pointer to the floor and comes to rest.
+  poll 10 ball_at_rest || fail "the ball did not fall: $x $y $w $h"
   local cx=$((x + w / 2)) cy=$((y + h / 2))
   xdotool mousemove "$cx" "$cy" mousedown 1
   local k args=()
@@ -59,9 +62,7 @@ case_ball_out_grabbed_and_thrown() {
   [ -n "$after" ] && [ "$released" != "$after" ] || fail "the ball did not move after the release"
   grep -q 'ball thrown' "$dir/trace.txt" || fail "no throw in the trace"
   # It comes down again.
-  sleep 4
-  read -r x y w h < <(wait_rect TavlinBall)
-  [ $((y + h)) -gt 1000 ] || fail "the thrown ball did not come down: $x $y $w $h"
+  poll 15 ball_on_floor || fail "the thrown ball did not come down: $x $y $w $h"
   quit_tavlin
 }
 
@@ -114,25 +115,26 @@ case_cat_follows_the_pointer_until_escape() {
   xdotool mousemove "$start" 1050
   wait_cat_near "$start" 80 150 1050
   probe type-keys 1 50 0x1B || fail "could not press Escape"
-  local _
-  for _ in $(seq 50); do grep -q 'follow mode off' "$dir/trace.txt" && break; sleep 0.1; done
-  grep -q 'follow mode off' "$dir/trace.txt" || fail "Escape did not end follow mode"
+  wait_trace 'follow mode off' 10 || fail "Escape did not end follow mode"
   quit_tavlin
 }
 
 # The feather hangs below the pointer; the fish lies on the highest wide
 # window; with no window wide enough the fish is refused with a message.
+# True when the toy window lies on the top (y 200) of the window at 300..900;
+# its rectangle is in x y w h.
+fish_on_highest_window() {
+  read -r x y w h < <(window_rect TavlinToy)
+  [ -n "$h" ] && [ $((y + h)) -ge 190 ] && [ $((y + h)) -le 215 ] && [ "$x" -gt 300 ] && [ "$x" -lt 900 ]
+}
+
 case_feather_and_fish_are_put_out() {
   start_tavlin --adopt tabby
   wait_host
   sleep 2
   probe post-command 63 || fail "could not post the fish command"
-  local text=""
-  for _ in $(seq 100); do
-    text=$(probe dialogs | tr -d '\r')
-    [ -n "$text" ] && break
-    sleep 0.1
-  done
+  local text
+  text=$(dialog_text_within 15)
   [ -n "$text" ] || fail "no message for a fish without windows"
   echo "message: $text"
   probe close-dialogs
@@ -149,13 +151,7 @@ case_feather_and_fish_are_put_out() {
   probe open-windows 120 300,200,900,700 1000,500,1700,900 > "$dir/helpers.txt" &
   sleep 3
   probe post-command 63 || fail "could not post the fish command"
-  local top=""
-  for _ in $(seq 50); do
-    read -r x y w h < <(window_rect TavlinToy)
-    [ $((y + h)) -ge 190 ] && [ $((y + h)) -le 215 ] && [ "$x" -gt 300 ] && [ "$x" -lt 900 ] && { top=yes; break; }
-    sleep 0.1
-  done
-  [ -n "$top" ] || fail "the fish is not on the highest window: $x $y $w $h"
+  poll 10 fish_on_highest_window || fail "the fish is not on the highest window: $x $y $w $h"
   echo "fish at $x $y ($w x $h)"
   quit_tavlin
 }

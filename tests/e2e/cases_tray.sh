@@ -28,8 +28,7 @@ case_tray_menu_feeds_and_quits() {
   open_tray_menu
   menu_keys 0x28 0x0D
   probe wait-hidden '#32768' 5000 || fail "the menu stayed open"
-  for _ in $(seq 50); do grep -q '"bowl_food": 100' "$dir/data/save.json" && break; sleep 0.2; done
-  grep -q '"bowl_food": 100' "$dir/data/save.json" || fail "choosing the first entry did not feed the cats"
+  wait_saved '"bowl_food": 100' 15 || fail "choosing the first entry did not feed the cats"
   grep -q 'tray menu closed with 10,' "$dir/trace.txt" || fail "the menu did not return the feed command"
   local saved
   saved=$(json_value "$dir/data/save.json" saved_unix)
@@ -52,12 +51,7 @@ case_tray_icon_quits_as_the_start_script_says() {
   wait_host
   wait_file "$dir/data/save.json" 60
   local tray x y w h
-  for _ in $(seq 50); do
-    tray=$(wine_tray_window)
-    [ -n "$tray" ] && break
-    sleep 0.1
-  done
-  [ -n "$tray" ] || fail "Wine shows no tray window"
+  poll 10 tray_window_shown || fail "Wine shows no tray window"
   read -r x y w h <<< "$tray"
   # The program's icon is the first in the window: the middle of its first square.
   [ "$((x + h / 2)) $((y + h / 2))" = "13 32" ] || fail "scripts/start.sh points at 13,32, the icon is at $tray"
@@ -119,14 +113,13 @@ case_tray_menu_leaves_no_drawing_objects() {
 }
 
 # Waits until the first cat stands on the bottom of the screen (a new cat falls in from the top).
-wait_cat_on_floor() {
-  for _ in $(seq 100); do
-    probe windows | tr -d '\r' | awk '$1 == "TavlinCat" { found = 1; if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }
-      END { exit !found }' && return 0
-    sleep 0.1
-  done
-  fail "the cat did not reach the floor: $(probe windows)"
-}
+wait_cat_on_floor() { poll 20 cats_on_floor || fail "the cat did not reach the floor: $(probe windows)"; }
+
+tray_window_shown() { tray=$(wine_tray_window); [ -n "$tray" ]; }
+
+# The icon window of the size of a heart, "x y w h" in $icon.
+heart_shown() { icon=$(window_rect_sized TavlinOverlay 15 14); [ -n "$icon" ]; }
+window_rect_sized() { probe windows | tr -d '\r' | awk -v c="$1" -v w="$2" -v h="$3" '$1 == c && $4 == w && $5 == h { print $2, $3, $4, $5; exit }'; }
 
 # The trace's screen centre of button N (from 1) of the radial menu last opened.
 radial_button() { grep -o "$1 over .*, buttons at .*" "$dir/trace.txt" | tail -1 | sed 's/.*buttons at //' | cut -d' ' -f"$2"; }
@@ -155,22 +148,15 @@ case_radial_menu_gives_a_treat() {
     treat=$(radial_button "radial menu" 1)
     [ -n "$treat" ] || fail "no buttons traced"
     probe left-click "${treat%,*}" "${treat#*,}"
-    for _ in $(seq 30); do grep -q 'radial menu sends 1000 for' "$dir/trace.txt" && break; sleep 0.1; done
-    grep -q 'radial menu sends 1000 for' "$dir/trace.txt" && break
+    wait_trace 'radial menu sends 1000 for' 3 && break
     probe wait-visible TavlinRadial 0 >/dev/null || { wait_cat_on_floor; probe right-click-cat || true; }
   done
   grep -q 'radial menu sends 1000 for' "$dir/trace.txt" || fail "the treat button did not send the treat"
   probe wait-hidden TavlinRadial 5000 || fail "the menu stayed open after a choice"
-  for _ in $(seq 50); do grep -q '"treats": \[$' "$dir/data/save.json" && break; sleep 0.1; done
-  grep -q '"treats": \[$' "$dir/data/save.json" || fail "the cat got no treat"
+  poll 10 grep -q '"treats": \[$' "$dir/data/save.json" || fail "the cat got no treat"
   # The heart (#E8506A) in its bubble, 15 x 14 at the tiny cats' scale, over the cat for 2.5 s.
   local icon="" ix iy iw ih
-  for _ in $(seq 20); do
-    icon=$(probe windows | tr -d '\r' | awk '$1 == "TavlinOverlay" && $4 == 15 && $5 == 14 { print $2, $3, $4, $5 }')
-    [ -n "$icon" ] && break
-    sleep 0.1
-  done
-  [ -n "$icon" ] || fail "no icon over the cat after the treat: $(probe windows)"
+  poll 2 heart_shown || fail "no icon over the cat after the treat: $(probe windows)"
   read -r ix iy iw ih <<< "$icon"
   import -window root "$dir/heart.png"
   # The cat may walk on while the picture is taken.
@@ -191,14 +177,12 @@ case_radial_menu_switches_rings() {
   local play back
   play=$(radial_button "radial menu" 2)
   probe left-click "${play%,*}" "${play#*,}"
-  for _ in $(seq 30); do grep -q 'radial play ring over' "$dir/trace.txt" && break; sleep 0.1; done
-  grep -q 'radial play ring over' "$dir/trace.txt" || fail "the play button did not open the play ring"
+  wait_trace 'radial play ring over' 5 || fail "the play button did not open the play ring"
   probe wait-visible TavlinRadial 1000 >/dev/null || fail "the menu closed on switching rings"
   [ "$(radial_button "radial play ring" 6 | grep -c ,)" -eq 1 ] || fail "the play ring has no sixth button"
   back=$(radial_button "radial play ring" 6)
   probe left-click "${back%,*}" "${back#*,}"
-  for _ in $(seq 30); do [ "$(grep -c 'radial menu over' "$dir/trace.txt")" -ge 2 ] && break; sleep 0.1; done
-  [ "$(grep -c 'radial menu over' "$dir/trace.txt")" -ge 2 ] || fail "back did not return to the main ring"
+  wait_trace 'radial menu over' 5 2 || fail "back did not return to the main ring"
   # Between the two top buttons, above the cat.
   local second third
   second=$(radial_button "radial menu" 2)

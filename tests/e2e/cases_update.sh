@@ -20,22 +20,13 @@ latest_json() {  # version exe sig [notes]
 }
 
 expect_trace() {  # pattern seconds
-  for _ in $(seq $(($2 * 10))); do
-    grep -q "$1" "$dir/trace.txt" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no trace line matching '$1' after $2 s"
+  wait_trace "$1" "$2" || fail "no trace line matching '$1' after $2 s"
 }
 
 # The one message box of a manual check, closed; its text in $dialog.
 wait_dialog() {
   dialog=""
-  for _ in $(seq 300); do
-    dialog=$(probe dialogs | tr -d '\r')
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || fail "no message came"
+  poll 30 dialog_shown || fail "no message came"
   probe close-dialogs
 }
 
@@ -47,22 +38,22 @@ case_update_offer_is_carried_to_the_pointer() {
   probe post-command 80 || fail "could not ask for a check"
   expect_trace "update offer 9.0.0" 30
   expect_trace "bubble 2 carried by" 10
-  grep -q "^/latest.json Tavlin/0.4.1$" "$dir/requests.log" || fail "the request did not carry the user agent"
+  grep -q "^/latest.json Tavlin/$version$" "$dir/requests.log" || fail "the request did not carry the user agent"
   quit_tavlin
   stop_update_server
 }
 
 case_update_same_or_older_version_does_nothing() {
   start_update_server 120
-  latest_json 0.4.1 tavlin.exe 00
+  latest_json "$version" tavlin.exe 00
   start_tavlin
   wait_host
   # The automatic check one minute after start finds nothing and says nothing.
   expect_trace "update up to date" 90
   [ -z "$(probe dialogs | tr -d '\r')" ] || fail "an automatic check spoke"
-  latest_json 0.3.9 tavlin.exe 00
+  latest_json 0.0.1 tavlin.exe 00
   probe post-command 80 || fail "could not ask for a check"
-  wait_message "latest version of Tavlin (0.4.1)"
+  wait_message "latest version of Tavlin ($version)"
   grep -q "bubble 2 carried" "$dir/trace.txt" && fail "an older version was offered"
   quit_tavlin
   stop_update_server
@@ -104,6 +95,8 @@ sign_update() {  # file version [key]
   python3 "$(dirname "${BASH_SOURCE[0]}")/update_sign.py" "${3:-$key_dir/private.pem}" TAVLIN "$2" "$1"
 }
 
+host_gone() { ! probe wait-window TavlinHost 100; }
+
 # Starts the installed copy of the program; its pid is in $tavlin_pid.
 start_installed() {
   wine "$dir/app/tavlin.exe" >>"$dir/tavlin.log" 2>&1 &
@@ -113,21 +106,16 @@ start_installed() {
 # Asks for a check and answers the update bubble with a click once it shows.
 accept_offer() {  # version
 
-  local before; before=$(grep -c "bubble 2 carried" "$dir/trace.txt" 2>/dev/null || true)
+  local before; before=$(trace_count "bubble 2 carried")
   probe post-command 80 || fail "could not ask for a check"
-  for _ in $(seq 300); do
-    [ "$(grep -c "bubble 2 carried" "$dir/trace.txt" 2>/dev/null || true)" -gt "$before" ] && break
-    sleep 0.1
-  done
+  wait_trace "bubble 2 carried" 30 $((before + 1)) || true
+  # The carrier walks to the pointer with the bubble over its head: the
+  # bubble is clicked once it stands still.
   local note=""
-  for _ in $(seq 600); do
-    note=$(probe windows | tr -d '\r' | grep -m1 '^TavlinNote ' || true)
-    [ -n "$note" ] && break
-    sleep 0.1
-  done
-  [ -n "$note" ] || fail "the update bubble never showed"
+  wait_note 60 || fail "the update bubble never showed"
+  poll 30 note_still || fail "the update bubble never stood still: $note"
   local x y w h
-  read -r _ x y w h <<<"$note"
+  read -r x y w h <<<"$note"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
 
@@ -142,7 +130,7 @@ case_signed_update_replaces_the_program() {
   mkdir -p "$dir/app"
   cp "$build_a" "$dir/app/tavlin.exe"
   cp "$build_b" "$dir/www/tavlin-next.exe"
-  latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.2)"
+  latest_json "$next_version" tavlin-next.exe "$(sign_update "$build_b" "$next_version")"
   probe set-cursor 960 1000
   start_installed
   wait_host
@@ -156,10 +144,9 @@ case_signed_update_replaces_the_program() {
   [ ! -e "$dir/app/tavlin.exe.new" ] || fail "exe.new is left"
   probe wait-window TavlinHost 60000 || fail "the new program did not start"
   # The new program removes the old one once it is gone.
-  for _ in $(seq 200); do [ -e "$dir/app/tavlin.exe.old" ] || break; sleep 0.1; done
-  [ ! -e "$dir/app/tavlin.exe.old" ] || fail "exe.old is left"
+  poll 20 test ! -e "$dir/app/tavlin.exe.old" || fail "exe.old is left"
   probe post-command 99 || fail "could not quit the new program"
-  for _ in $(seq 300); do probe wait-window TavlinHost 100 || break; sleep 0.1; done
+  poll 30 host_gone || true
   [ "$(json_value "$dir/data/save.json" id)" = "$id" ] || fail "the household changed"
   stop_update_server
 }
@@ -179,10 +166,10 @@ case_unsigned_updates_are_refused() {
     cp "$build_b" "$dir/www/tavlin-next.exe"
     case $kind in
       tampered)
-        latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.2)"
+        latest_json "$next_version" tavlin-next.exe "$(sign_update "$build_b" "$next_version")"
         printf 'x' | dd of="$dir/www/tavlin-next.exe" bs=1 seek=4000 conv=notrunc 2>/dev/null ;;
-      other_version) latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.3)" ;;
-      other_key) latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.2 "$dir/other.pem")" ;;
+      other_version) latest_json "$next_version" tavlin-next.exe "$(sign_update "$build_b" "$version")" ;;
+      other_key) latest_json "$next_version" tavlin-next.exe "$(sign_update "$build_b" "$next_version" "$dir/other.pem")" ;;
     esac
     accept_offer
     wait_message "not signed by Tavlin"
@@ -191,9 +178,9 @@ case_unsigned_updates_are_refused() {
     [ ! -e "$dir/app/tavlin.exe.new" ] || fail "$kind: a download was written"
   done
   # An older version, however well signed, is not offered.
-  latest_json 0.4.0 tavlin-next.exe "$(sign_update "$build_b" 0.4.0)"
+  latest_json 0.0.1 tavlin-next.exe "$(sign_update "$build_b" 0.0.1)"
   probe post-command 80 || fail "could not ask for a check"
-  wait_message "latest version of Tavlin (0.4.1)"
+  wait_message "latest version of Tavlin ($version)"
   cmp -s "$dir/app/tavlin.exe" "$build_a" || fail "the program was changed"
   quit_tavlin
   stop_update_server
@@ -205,7 +192,7 @@ case_build_without_a_key_refuses_every_update() {
   mkdir -p "$dir/app"
   cp "$exe" "$dir/app/tavlin.exe"
   cp "$build_b" "$dir/www/tavlin-next.exe"
-  latest_json 0.4.2 tavlin-next.exe "$(sign_update "$build_b" 0.4.2)"
+  latest_json "$next_version" tavlin-next.exe "$(sign_update "$build_b" "$next_version")"
   probe set-cursor 960 1000
   start_installed
   wait_host

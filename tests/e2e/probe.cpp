@@ -40,11 +40,23 @@
 //   tavlin_probe right-click-cat           right-click the first cat until its radial menu shows
 //   tavlin_probe cycle-radial N            open the radial menu N times, light up its first
 //                                          button with the Right key, close it with Escape
+//   tavlin_probe tab-text CLASS ID N       print the text of tab N of tab control ID
+//   tavlin_probe overflows CLASS           measure each visible control's text of the window of
+//                                          CLASS in the interface face and print, one a line,
+//                                          "ID needed have text" for each that does not fit (a
+//                                          list box: its widest line against its client width
+//                                          plus its sideways scroll extent)
+//   tavlin_probe paste CLASS ID TEXT       paste TEXT into edit control ID through the clipboard
+//   tavlin_probe rect CLASS ID             print "left top right bottom" of control ID on the screen
+//   tavlin_probe focus CLASS               print the id of the control of CLASS that has the focus
 
 #include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -284,6 +296,141 @@ bool right_click_cat() {
   return false;
 }
 
+
+// The text of a tab: the tab control reads it into a buffer of its own process.
+std::string tab_text(HWND tabs, int index) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(tabs, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return {};
+  constexpr size_t kChars = 256;
+  struct Remote {
+    TCITEMW item;
+    wchar_t text[kChars];
+  };
+  auto* remote = static_cast<Remote*>(
+      VirtualAllocEx(process, nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  std::string out;
+  if (remote) {
+    Remote local{};
+    local.item.mask = TCIF_TEXT;
+    local.item.pszText = remote->text;
+    local.item.cchTextMax = int(kChars);
+    WriteProcessMemory(process, remote, &local, sizeof(local), nullptr);
+    if (SendMessageW(tabs, TCM_GETITEMW, WPARAM(index), LPARAM(&remote->item))) {
+      ReadProcessMemory(process, remote, &local, sizeof(local), nullptr);
+      local.text[kChars - 1] = L'\0';
+      out = narrow(local.text);
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return out;
+}
+
+// The text as a control that reads mnemonics draws it: "&&" is one "&", a
+// lone "&" underlines the next character and takes no room.
+std::wstring drawn_text(const std::wstring& text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// The probe's own font in the first installed interface face, 12 pixels.
+HFONT interface_font() {
+  const wchar_t* faces[] = {L"Segoe UI", L"Tahoma", L"Microsoft Sans Serif", L"Arial"};
+  HDC screen = GetDC(nullptr);
+  const wchar_t* chosen = faces[0];
+  for (const wchar_t* face : faces) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+    bool found = false;
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+          *reinterpret_cast<bool*>(found) = true;
+          return 0;
+        },
+        LPARAM(&found), 0);
+    if (found) {
+      chosen = face;
+      break;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, chosen);
+}
+
+int width_of(HDC dc, const std::wstring& text) {
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+  return size.cx;
+}
+
+struct Overflow {
+  HDC dc;
+};
+
+// Each visible control of the window whose words need more room than it has.
+void print_overflows(HWND window) {
+  HDC dc = GetDC(nullptr);
+  HFONT font = interface_font();
+  HGDIOBJ old = SelectObject(dc, font);
+  Overflow check{dc};
+  EnumChildWindows(
+      window,
+      [](HWND c, LPARAM lp) -> BOOL {
+        HDC dc = reinterpret_cast<Overflow*>(lp)->dc;
+        if (!IsWindowVisible(c)) return TRUE;
+        wchar_t kind[32] = {};
+        GetClassNameW(c, kind, 32);
+        RECT r;
+        GetClientRect(c, &r);
+        LONG style = GetWindowLongW(c, GWL_STYLE);
+        int id = GetDlgCtrlID(c);
+        auto report = [&](int needed, int have, const std::wstring& text) {
+          if (needed > have) std::printf("%d %d %d %s\n", id, needed, have, narrow(text.c_str()).c_str());
+        };
+        wchar_t buffer[1024] = {};
+        SendMessageW(c, WM_GETTEXT, 1024, LPARAM(buffer));
+        std::wstring text = buffer;
+        if (_wcsicmp(kind, L"ListBox") == 0) {
+          int count = int(SendMessageW(c, LB_GETCOUNT, 0, 0));
+          int extent = int(SendMessageW(c, LB_GETHORIZONTALEXTENT, 0, 0));
+          int room = std::max<int>(r.right, extent);
+          for (int i = 0; i < count; ++i) {
+            wchar_t line[1024] = {};
+            if (SendMessageW(c, LB_GETTEXTLEN, WPARAM(i), 0) >= 1024) continue;
+            SendMessageW(c, LB_GETTEXT, WPARAM(i), LPARAM(line));
+            report(width_of(dc, line) + 4, room, line);
+          }
+        } else if (_wcsicmp(kind, L"Button") == 0) {
+          LONG type = style & BS_TYPEMASK;
+          bool box = type == BS_AUTOCHECKBOX || type == BS_CHECKBOX || type == BS_AUTORADIOBUTTON ||
+                     type == BS_RADIOBUTTON;
+          std::wstring shown = drawn_text(text);
+          report(width_of(dc, shown) + (box ? 18 : 6), r.right, shown);
+        } else if (_wcsicmp(kind, L"Static") == 0 && !text.empty()) {
+          std::wstring shown = (style & SS_NOPREFIX) ? text : drawn_text(text);
+          RECT need{0, 0, r.right, 0};
+          DrawTextW(dc, shown.c_str(), int(shown.size()), &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+          if (need.bottom > r.bottom || need.right > r.right) {
+            std::printf("%d %ld %ld %s\n", id, long(need.right), long(r.right), narrow(shown.c_str()).c_str());
+          }
+        }
+        return TRUE;
+      },
+      LPARAM(&check));
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -447,6 +594,75 @@ int wmain(int argc, wchar_t** argv) {
       post_key(radial, VK_ESCAPE);
       if (!wait_hidden(L"TavlinRadial", 5000)) return 1;
     }
+    return 0;
+  }
+  if (cmd == L"tab-text" && argc >= 5) {
+    HWND w = find_shown(argv[2]);
+    HWND tabs = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    if (!tabs) return 1;
+    std::printf("%s\n", tab_text(tabs, _wtoi(argv[4])).c_str());
+    return 0;
+  }
+  if (cmd == L"overflows" && argc >= 3) {
+    HWND w = find_shown(argv[2]);
+    if (!w) return 1;
+    print_overflows(w);
+    return 0;
+  }
+  if (cmd == L"focus" && argc >= 3) {
+    HWND w = find_shown(argv[2]);
+    if (!w) return 1;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info)) return 1;
+    std::printf("%d\n", info.hwndFocus && IsChild(w, info.hwndFocus) ? GetDlgCtrlID(info.hwndFocus) : -1);
+    return 0;
+  }
+  if (cmd == L"tab-text" && argc >= 5) {
+    HWND w = find_shown(argv[2]);
+    HWND tabs = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    if (!tabs) return 1;
+    std::printf("%s\n", tab_text(tabs, _wtoi(argv[4])).c_str());
+    return 0;
+  }
+  if (cmd == L"overflows" && argc >= 3) {
+    HWND w = find_shown(argv[2]);
+    if (!w) return 1;
+    print_overflows(w);
+    return 0;
+  }
+  if (cmd == L"focus" && argc >= 3) {
+    HWND w = find_shown(argv[2]);
+    if (!w) return 1;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info)) return 1;
+    std::printf("%d\n", info.hwndFocus && IsChild(w, info.hwndFocus) ? GetDlgCtrlID(info.hwndFocus) : -1);
+    return 0;
+  }
+  if (cmd == L"paste" && argc >= 5) {
+    HWND w = find_shown(argv[2]);
+    HWND c = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    if (!c || !OpenClipboard(nullptr)) return 1;
+    EmptyClipboard();
+    size_t bytes = (std::wcslen(argv[4]) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory) {
+      std::memcpy(GlobalLock(memory), argv[4], bytes);
+      GlobalUnlock(memory);
+      SetClipboardData(CF_UNICODETEXT, memory);
+    }
+    CloseClipboard();
+    SendMessageW(c, WM_SETTEXT, 0, LPARAM(L""));
+    SendMessageW(c, WM_PASTE, 0, 0);
+    return 0;
+  }
+  if (cmd == L"rect" && argc >= 4) {
+    HWND w = find_shown(argv[2]);
+    HWND c = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    RECT r;
+    if (!c || !GetWindowRect(c, &r)) return 1;
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
   }
   return 2;

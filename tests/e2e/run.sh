@@ -27,6 +27,11 @@ mkdir -p "$work"
 export WINEPREFIX="$dir/prefix"
 cp -a "$template" "$WINEPREFIX"
 
+# The version of the program under test and of the update test build that
+# follows it, as the build made them.
+version=${TAVLIN_E2E_VERSION:?the version under test is not set}
+next_version=${TAVLIN_E2E_NEXT_VERSION:?the version of the next test build is not set}
+
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 export TAVLIN_DATA; TAVLIN_DATA=$(winpath "$dir/data")
 export TAVLIN_TRACE; TAVLIN_TRACE=$(winpath "$dir/trace.txt")
@@ -56,23 +61,49 @@ start_tavlin() {
   tavlin_pid=$!
 }
 
-# Waits for a background process to end; fails after $2 seconds. Its exit code is in $exit_code.
-wait_exit() {
-  local pid=$1 limit=$2
-  for _ in $(seq $((limit * 10))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      set +e; wait "$pid"; exit_code=$?; set -e
-      return 0
-    fi
-    sleep 0.1
+# Waiting. A case that waits for a state to change polls it with poll or
+# wait_until; a plain sleep only lets time pass (an age, a timer that must not
+# fire, a pointer held still).
+
+# Runs "$@" every $poll_step seconds (0.1 unless a caller sets it) until it
+# succeeds; false once $1 seconds (decimals allowed) have passed without success.
+poll_step=0.1
+poll() {
+  local limit_ms now end
+  limit_ms=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')
+  shift
+  end=$(( $(date +%s%N) / 1000000 + limit_ms ))
+  while :; do
+    "$@" && return 0
+    now=$(( $(date +%s%N) / 1000000 ))
+    [ "$now" -lt "$end" ] || return 1
+    sleep "$poll_step"
   done
-  fail "process $pid still running after ${limit}s"
 }
 
-wait_file() {
-  for _ in $(seq $(($2 * 10))); do [ -e "$1" ] && return 0; sleep 0.1; done
-  fail "no file $1 after ${2}s"
+# As poll, but fails the case with the text $2 when $1 seconds pass.
+wait_until() {
+  local limit=$1 what=$2
+  shift 2
+  poll "$limit" "$@" || fail "$what (waited ${limit} s)"
 }
+
+# Lines of the trace file that contain $1.
+trace_count() { grep -c -- "$1" "$dir/trace.txt" 2>/dev/null || true; }
+has_trace() { local n; n=$(trace_count "$1"); [ "${n:-0}" -ge "${2:-1}" ]; }
+
+# Waits up to $2 seconds for ${3:-1} lines of the trace that contain $1.
+wait_trace() { poll "$2" has_trace "$1" "${3:-1}"; }
+
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Waits for a background process to end; fails after $2 seconds. Its exit code is in $exit_code.
+wait_exit() {
+  wait_until "$2" "process $1 still running" process_ended "$1"
+  set +e; wait "$1"; exit_code=$?; set -e
+}
+
+wait_file() { wait_until "$2" "no file $1" test -e "$1"; }
 
 wait_host() { probe wait-window TavlinHost 60000 || fail "the host window never appeared"; }
 
@@ -91,6 +122,63 @@ wine_tray_window() {
   xwininfo -name "Wine System Tray" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4}
     /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {if (w) print x, y, w, h}'
 }
+
+# True when file $1 holds at least $2 non-empty lines (the probe writes one
+# line for each helper window it opened).
+has_lines() { [ "$(tr -d '\r' < "$1" 2>/dev/null | grep -c .)" -ge "$2" ]; }
+
+# The visible cat windows, one "TavlinCat x y w h" line each.
+cat_windows() { probe windows | grep TavlinCat | tr -d '\r'; }
+
+# "x y w h" of the first visible window of class $1, or nothing.
+window_rect() { probe windows | tr -d '\r' | awk -v c="$1" '$1 == c { print $2, $3, $4, $5; exit }'; }
+
+# True when every cat window stands on the bottom of the screen (the work
+# area of Xvfb); the windows are in $cats.
+cats_on_floor() {
+  cats=$(cat_windows)
+  [ -n "$cats" ] && printf '%s\n' "$cats" | awk '{ if ($3 + $5 < 1070 || $3 + $5 > 1090) exit 1 }'
+}
+
+# The text of the open message boxes; true when there is one. The text is in $dialog.
+dialog_shown() { dialog=$(probe dialogs | tr -d '\r'); [ -n "$dialog" ]; }
+
+# The text of the open message boxes, waiting up to $1 seconds for one.
+dialog_text_within() { dialog=""; poll "$1" dialog_shown || true; printf '%s' "$dialog"; }
+
+# True when save.json's time of saving is no longer $1.
+saved_other_than() { [ "$(json_value "$dir/data/save.json" saved_unix)" != "$1" ]; }
+
+# Whether save.json holds the text $1; wait_saved waits up to $2 seconds for it.
+saved_has() { grep -qF -- "$1" "$dir/data/save.json" 2>/dev/null; }
+saved_lacks() { ! saved_has "$1"; }
+wait_saved() { poll "$2" saved_has "$1"; }
+
+no_windows_of() { [ "$(probe count "$1" | tr -d '\r')" = 0 ]; }
+
+# The title of the open window of class $1, waiting up to 10 s for it to
+# differ from $2 (empty: for any title).
+title_other_than() { title=""; poll 10 title_differs "$1" "$2" || true; printf '%s' "$title"; }
+title_differs() {
+  title=$(probe title "$1" | tr -d '\r') || title=""
+  [ -n "$title" ] && [ "$title" != "$2" ]
+}
+
+# The visible bubble window, "x y w h", or nothing.
+note_window() { window_rect TavlinNote; }
+
+# True while the bubble shows; its place is in $note.
+note_shown() { note=$(note_window); [ -n "$note" ]; }
+note_gone() { ! note_shown; }
+
+# Waits up to $1 seconds for the bubble; its place is in $note.
+wait_note() { poll "$1" note_shown; }
+
+# True when the bubble shows at the same place 0.3 s apart; its place is in $note.
+note_still() { local was; note_shown || return 1; was=$note; sleep 0.3; note_shown && [ "$note" = "$was" ]; }
+
+# Waits up to $1 seconds for the bubble to go.
+wait_no_note() { poll "$1" note_gone; }
 
 count_cats() { grep -c '"breed": ' "$1" || true; }
 

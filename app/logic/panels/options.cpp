@@ -279,4 +279,23 @@ int64_t next_full_hour(int64_t now, int64_t offset) {
   return hour * 3600 - offset + 3600;
 }
 
+std::string_view picker_locale(Lang lang) {
+  switch (lang) {
+    case Lang::Es: return "es-ES";
+    case Lang::Ca: return "ca-ES";
+    case Lang::De: return "de-DE";
+    default: return "en-GB";
+  }
+}
+
+std::string picker_format(std::string_view day_name) {
+  if (day_name.empty()) return "dd/MM/yyyy   HH:mm";
+  std::string format = "'";
+  for (char c : day_name) {
+    format += c;
+    if (c == '\'') format += '\'';  // a quote inside quoted text is doubled
+  }
+  return format + "' dd/MM/yyyy   HH:mm";
+}
+
 }  // namespace tavlin

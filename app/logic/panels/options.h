@@ -204,4 +204,10 @@ void upsert_notice(std::vector<Notice>& notices, Notice notice);
 // The picker's start for a new reminder: the next full local hour.
 int64_t next_full_hour(int64_t now, int64_t offset);
 
+// The date picker would write the day's name in the system's language; the
+// editor writes it itself, taken from the locale of the program's language,
+// as quoted text before "dd/MM/yyyy   HH:mm".
+std::string_view picker_locale(Lang lang);
+std::string picker_format(std::string_view day_name);
+
 }  // namespace tavlin

@@ -240,5 +240,25 @@ TEST(ReminderEditor, DraftsAndUpsert) {
   EXPECT_EQ(next_full_hour(day + 14 * 3600 + 59 * 60, 3600), day + 15 * 3600);
 }
 
+// The picker wrote "ddd" in the system's language beside German texts.
+TEST(ReminderEditor, PickerWritesTheDayNameItself) {
+  struct Case {
+    const char* name;
+    const char* day;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"German", "Mo.", "'Mo.' dd/MM/yyyy   HH:mm"},
+      {"a quote in the name", "d'x", "'d''x' dd/MM/yyyy   HH:mm"},
+      {"no name", "", "dd/MM/yyyy   HH:mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(picker_format(c.day), c.format);
+  }
+  EXPECT_EQ(picker_locale(Lang::De), "de-DE");
+  EXPECT_EQ(picker_locale(Lang::Ca), "ca-ES");
+}
+
 }  // namespace
 }  // namespace tavlin

@@ -104,6 +104,7 @@ StatusCard build_status_card(std::span<const Cat> cats, size_t index,
     card.lines.push_back(text("label.memorial") + ": " + names);
   }
 
+  for (float value : {1.0f, 0.6f, 0.35f, 0.15f, 0.0f}) card.relation_words.push_back(text(relation_word_key(value)));
   for (const Cat& other : cats) {
     if (other.id == cat.id) continue;
     float value = friendship_towards(cat, other.id);
@@ -184,7 +185,12 @@ std::vector<NeedRow> rows_of(const std::vector<std::pair<std::string, float>>& v
 
 }  // namespace
 
-CardPaint lay_out_card(const StatusCard* card, uint32_t dpi) {
+int32_t relation_name_width(const CardMetrics& m, int32_t widest_word) {
+  int32_t room = m.column + m.margin - m.scaled(60) - m.scaled(8) - widest_word;
+  return std::clamp(room, m.scaled(40), m.scaled(96));
+}
+
+CardPaint lay_out_card(const StatusCard* card, uint32_t dpi, int32_t widest_word) {
   CardMetrics m = card_metrics(dpi);
   CardPaint out;
   out.width = m.scaled(600);
@@ -216,8 +222,9 @@ CardPaint lay_out_card(const StatusCard* card, uint32_t dpi) {
     y2 += m.scaled(10);
     write(card->relations_title, x2, y2, x2 + m.column, kCardMuted, true);
     y2 += m.line;
+    int32_t name_width = relation_name_width(m, widest_word);
     for (const CardRelation& relation : card->relations) {
-      int32_t left = x2 + m.scaled(96);
+      int32_t left = x2 + name_width;
       write(relation.name, x2, y2, left, kCardText, false);
       int32_t top = y2 + m.line / 2 - m.scaled(4);
       int32_t bottom = top + m.scaled(8);

@@ -35,6 +35,7 @@ struct StatusCard {
   std::vector<std::pair<std::string, float>> traits;  // nine, 0..100
   std::string relations_title;
   std::vector<CardRelation> relations;  // one per other cat
+  std::vector<std::string> relation_words;  // every word a relation can have, for the layout
   bool sick = false;
 };
 
@@ -58,7 +59,7 @@ std::string status_window_title(const StatusCard& card);
 // Colours are 0xRRGGBB.
 inline constexpr uint32_t kCardBackground = 0xFFF8EC;
 inline constexpr uint32_t kCardText = 0x3A2E28;
-inline constexpr uint32_t kCardMuted = 0x8A7A6A;
+inline constexpr uint32_t kCardMuted = 0x786858;  // 5.1 : 1 on the background
 inline constexpr uint32_t kCardTrack = 0xE8DCCB;
 inline constexpr uint32_t kTraitColour = 0x8A78D0;
 
@@ -115,7 +116,13 @@ struct NeedRow {
 void layout_need_rows(std::span<const NeedRow> rows, int32_t x, int32_t& y, const CardMetrics& m,
                       CardPaint& out);
 
-// The whole card; without one, only the empty canvas.
-CardPaint lay_out_card(const StatusCard* card, uint32_t dpi);
+// The relation rows' name column: 96 pixels at 96 DPI, narrower when the
+// language's widest relation word (in device pixels) needs the room, but
+// never below 40.
+int32_t relation_name_width(const CardMetrics& m, int32_t widest_word);
+
+// The whole card, the relation words given widest_word pixels when they
+// need more than the layout's; without a card, only the empty canvas.
+CardPaint lay_out_card(const StatusCard* card, uint32_t dpi, int32_t widest_word = 0);
 
 }  // namespace tavlin

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -277,6 +279,63 @@ TEST(StatusCardPaint, WholeCardAtTwoScales) {
   EXPECT_TRUE(empty.fills.empty());
   EXPECT_TRUE(empty.texts.empty());
   EXPECT_EQ(empty.width, 600);
+}
+
+// The German "Können sich nicht leiden" was cut at the card's edge: the
+// name column gives way to the language's widest relation word.
+TEST(StatusCardPaint, RelationWordsGetTheRoomTheyNeed) {
+  struct Case {
+    const char* name;
+    uint32_t dpi;
+    int32_t widest_word;  // device pixels
+    int32_t name_width;   // the name column
+  };
+  const Case cases[] = {
+      {"short words keep the layout", 96, 100, 96},
+      {"a long word narrows the names", 96, 150, 273 + 18 - 60 - 8 - 150},
+      {"the names keep forty pixels", 96, 400, 40},
+      {"twice the DPI", 192, 300, (1200 - 3 * 36) / 2 + 36 - 120 - 16 - 300},
+  };
+  std::vector<Cat> cats = {cat_named(1, "Miso"), cat_named(3, "Nube")};
+  StatusCard card = build_status_card(cats, 0, {}, {}, Lang::De);
+  ASSERT_EQ(card.relation_words.size(), 5u);
+  EXPECT_NE(std::find(card.relation_words.begin(), card.relation_words.end(),
+                      "K\xC3\xB6nnen sich nicht leiden"),
+            card.relation_words.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CardMetrics m = card_metrics(c.dpi);
+    CardPaint paint = lay_out_card(&card, c.dpi, c.widest_word);
+    int32_t x2 = 2 * m.margin + m.column;
+    const CardText* name = text_at(paint, "Nube");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->box.right - name->box.left, c.name_width);
+    const CardText& word = paint.texts.back();
+    EXPECT_EQ(word.box.left, x2 + c.name_width + m.scaled(60) + m.scaled(8));
+    EXPECT_EQ(word.box.right, x2 + m.column + m.margin);
+    if (c.name_width > 40 * int32_t(c.dpi) / 96) {
+      EXPECT_GE(word.box.right - word.box.left, c.widest_word);
+    }
+  }
+}
+
+// Small text needs 4.5 : 1 against its background; the muted grey had 3.9.
+TEST(StatusCardPaint, MutedTextIsReadable) {
+  auto luminance = [](uint32_t rgb) {
+    double sum = 0.0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+      double v = double((rgb >> (16 - 8 * i)) & 0xFF) / 255.0;
+      v = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      sum += weights[i] * v;
+    }
+    return sum;
+  };
+  for (uint32_t colour : {kCardText, kCardMuted}) {
+    SCOPED_TRACE(colour);
+    double ratio = (luminance(kCardBackground) + 0.05) / (luminance(colour) + 0.05);
+    EXPECT_GE(ratio, 4.5);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+# End-to-end cases of whole texts in the panels: long lines, long words,
+# names with "&" and emoji, in the longest languages.
+
+# A household of two cats in language $1, made by the program and then
+# given long texts: "Tom & Jerry" and a long name, a friendship at its
+# lowest, three dead cats in the memorial and a daily reminder with a long
+# text. The program is started again on it.
+start_wordy_household() {
+  start_tavlin --adopt tabby,black
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  quit_tavlin
+  python3 - "$dir/data/save.json" "$1" <<'PY'
+import json, sys, time
+path, lang = sys.argv[1], sys.argv[2]
+save = json.load(open(path, encoding="utf-8"))
+cats = save["cats"]
+cats[0]["name"] = "Tom & Jerry"
+cats[1]["name"] = "Maximiliano Bigotes"
+cats[0]["memory"]["friends"] = [[cats[1]["id"], 0.2]]  # "Can't stand each other"
+save["settings"]["lang"] = lang
+dead = dict(breed="tabby", born_unix=1700000000, died_unix=1700900000, age_days=10.0, adult_type=None)
+save["memorial"] = [dict(dead, name=n) for n in ("Bartholomew", "Clementine", "Wilhelmina")]
+save["notices"] = [dict(id=7, text="Pay the rent and water the plants", at=int(time.time()) + 3 * 86400,
+                        repeat="Daily")]
+json.dump(save, open(path, "w", encoding="utf-8"), ensure_ascii=False, indent=2)
+PY
+  start_tavlin
+  wait_host
+}
+
+# Waits up to 15 s for the trace to say which card texts were shortened;
+# prints the last such line.
+card_shortened() {
+  for _ in $(seq 75); do
+    grep -q 'status card shortened: ' "$dir/trace.txt" 2>/dev/null && break
+    sleep 0.2
+  done
+  grep 'status card shortened: ' "$dir/trace.txt" | tail -n1 | sed 's/.*status card shortened: //'
+}
+
+# Each visible control of the window whose words do not fit, measured by the
+# probe in the interface face; fails naming them.
+expect_whole_texts() {
+  local over
+  over=$(probe overflows "$1" | tr -d '\r') || fail "no $1 window to measure"
+  [ -z "$over" ] || fail "texts cut in $1 ($2): $over"
+}
+
+# The German card: "&" shows in the tab, the long relation word is whole, the
+# three-name memorial ends in an ellipsis, the buttons hold their words; the
+# tab strip has the focus and Enter presses Close.
+case_texts_status_card_whole_in_german() {
+  start_wordy_household de
+  probe post-command 1002 || fail "could not post 1002"
+  probe wait-window TavlinStatus 10000 || fail "no status window"
+  wait_trace 'status card shortened' || fail "the card was never painted"
+  local tab shortened
+  tab=$(probe tab-text TavlinStatus 100 0 | tr -d '\r')
+  [ "$tab" = "Tom && Jerry" ] || fail "the tab reads '$tab', so its & is taken as a mnemonic"
+  shortened=$(card_shortened)
+  echo "shortened: $shortened"
+  case "$shortened" in *"Können sich nicht"*) fail "the relation word was cut: $shortened" ;; esac
+  printf '%s' "$shortened" | grep -q 'Katzen, an die wir denken: Wilhelmina[^|]*…' ||
+    fail "the memorial line did not end in an ellipsis: $shortened"
+  expect_whole_texts TavlinStatus German
+  import -window root "$dir/status-de.png"
+  [ "$(probe focus TavlinStatus | tr -d '\r')" = 100 ] || fail "the window opened with no tab focused"
+  probe type-keys 1 50 0x0D || fail "could not press Enter"
+  probe wait-hidden TavlinStatus 10000 || fail "Enter did not press Close"
+  quit_tavlin
+}
+
+# The Catalan options window: Tab starts on the tab strip and goes round in
+# reading order; the cats and reminders lists scroll to their lines' ends
+# (the reminder keeps its rule) and every button holds its words.
+case_texts_options_lists_and_buttons_in_catalan() {
+  start_wordy_household ca
+  probe post-command 72 || fail "could not post 72"
+  probe wait-window TavlinOptions 10000 || fail "no options window"
+  sleep 1
+  [ "$(probe focus TavlinOptions | tr -d '\r')" = 100 ] || fail "the tab strip does not have the focus"
+  expect_whole_texts TavlinOptions "general tab"
+  local order="" id
+  for _ in $(seq 7); do
+    probe type-keys 1 100 0x09
+    id=$(probe focus TavlinOptions | tr -d '\r')
+    order="$order $id"
+    [ "$id" = 100 ] && break
+  done
+  echo "Tab order:$order"
+  [ "$order" = " 201 206 207 204 900 100" ] || fail "Tab goes$order"
+  probe type-keys 1 100 0x27  # Right: the cats tab
+  sleep 0.5
+  [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = 1 ] || fail "Right did not open the cats tab"
+  expect_whole_texts TavlinOptions "cats tab"
+  import -window root "$dir/options-cats-ca.png"
+  probe type-keys 2 100 0x27
+  sleep 0.5
+  expect_whole_texts TavlinOptions "reminders tab"
+  probe control TavlinOptions 505 get-text >/dev/null || fail "no reminders list"
+  import -window root "$dir/options-reminders-ca.png"
+  quit_tavlin
+}
+
+# An emoji pasted across the name's 24-unit limit loses its half, not the
+# name: save.json holds no U+FFFD.
+case_texts_pasted_emoji_name_saved_whole() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe post-command 72 || fail "could not post 72"
+  probe wait-window TavlinOptions 10000 || fail "no options window"
+  probe control TavlinOptions 401 select 0
+  probe control TavlinOptions 407 click
+  for _ in $(seq 50); do probe control TavlinAsk 601 get-text >/dev/null 2>&1 && break; sleep 0.2; done
+  local name="Bartholomew the Second " cut
+  # 23 units and an emoji of two: the limit keeps only its first half.
+  probe paste TavlinAsk 601 "${name}😀" || fail "could not paste"
+  cut=$(probe control TavlinAsk 601 get-text | tr -d '\r')
+  echo "the box holds '$cut'"
+  probe control TavlinAsk 1 click
+  wait_saved '"name": "Bartholomew the Second"' 10 || fail "the name was not saved whole: $(grep '"name"' "$dir/data/save.json")"
+  grep -q $'\xEF\xBF\xBD' "$dir/data/save.json" && fail "save.json holds U+FFFD"
+  quit_tavlin
+}
+
+# After a language change every open window speaks the new language, the
+# house window too, and its texts sit on white, not on grey boxes.
+case_texts_language_change_reaches_every_window() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe post-command 66 || fail "could not post 66"
+  probe wait-window TavlinHouse 10000 || fail "no house window"
+  probe post-command 1002 || fail "could not post 1002"
+  probe wait-window TavlinStatus 10000 || fail "no status window"
+  probe post-command 72 || fail "could not post 72"
+  probe wait-window TavlinOptions 10000 || fail "no options window"
+  probe control TavlinOptions 201 select 3
+  wait_saved '"lang": "de"' 10 || fail "Deutsch was not saved"
+  local title=""
+  for _ in $(seq 50); do
+    title=$(probe title TavlinHouse | tr -d '\r')
+    [ "$title" = "Zuhause" ] && break
+    sleep 0.2
+  done
+  [ "$title" = "Zuhause" ] || fail "the house window is still titled '$title'"
+  [ "$(probe control TavlinHouse 102 get-text | tr -d '\r')" = "Hinzufügen" ] ||
+    fail "the house window's add button kept its English"
+  [ "$(probe title TavlinOptions | tr -d '\r')" = "Tavlin-Optionen" ] || fail "the options window kept its English"
+  expect_whole_texts TavlinHouse German
+  import -window root "$dir/all-de.png"
+  # The bottom right corner of the intro text's box, past its words.
+  local l t r b colour
+  read -r l t r b < <(probe rect TavlinHouse 0 | tr -d '\r')
+  colour=$(convert "$dir/all-de.png" -crop "1x1+$((r - 3))+$((b - 3))" -format '%[hex:p{0,0}]' info:)
+  echo "intro box colour: $colour"
+  [ "$colour" = FFFFFF ] || fail "the house window's intro sits on a #$colour box"
+  quit_tavlin
+}
+
+# The radial menu goes when the reminder editor opens.
+case_texts_radial_hides_for_the_reminder_editor() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  sleep 2
+  probe right-click-cat || fail "no radial menu over the cat"
+  probe post-command 79 || fail "could not post 79"
+  probe wait-window TavlinAsk 10000 || fail "no reminder editor"
+  probe wait-hidden TavlinRadial 5000 || fail "the radial menu stayed over the reminder editor"
+  quit_tavlin
+}
