@@ -90,6 +90,12 @@ case_reminder_is_carried_and_answered() {
 zone_clock() { python3 -c "import sys, datetime, zoneinfo
 print(datetime.datetime.fromtimestamp(int(sys.argv[1]), zoneinfo.ZoneInfo(sys.argv[2])).strftime('%H:%M'))" "$1" "$2"; }
 
+# True when the saved fire time of reminder $1 is no longer $2; it is in $at.
+reminder_moved() {
+  at=$(grep -A3 "\"$1\"" "$dir/data/save.json" | grep -o '"at": [0-9]*' | grep -o '[0-9]*$')
+  [ -n "$at" ] && [ "$at" != "$2" ]
+}
+
 case_daily_reminder_keeps_its_hour_across_daylight_saving() {
   export TZ=Europe/Berlin
   # A daily 08:00 reminder that last fired in the other half of the year, so
@@ -108,13 +114,8 @@ for month in (1, 7):
   probe set-cursor 900 1000 || fail "could not move the pointer"
   wait_note 90 || fail "the overdue reminder was not carried: $(probe windows)"
   click_note 1
-  local at=""
-  for _ in $(seq 50); do
-    at=$(grep -A3 '"Stretch"' "$dir/data/save.json" | grep -o '"at": [0-9]*' | grep -o '[0-9]*$')
-    [ -n "$at" ] && [ "$at" != "$last" ] && break
-    sleep 0.2
-  done
-  [ "$at" != "$last" ] || fail "the answered reminder did not move on"
+  at=""
+  wait_until 15 "the answered reminder did not move on" reminder_moved Stretch "$last"
   [ "$at" -gt "$(date +%s)" ] || fail "the next time $at is not in the future"
   [ "$at" -le $(( $(date +%s) + 86400 )) ] || fail "the next time $at is more than a day away"
   [ "$(zone_clock "$at" Europe/Berlin)" = "08:00" ] ||
