@@ -138,7 +138,7 @@ struct OptionsInput {
   const std::vector<Breed>* breeds = nullptr;
   const std::vector<Notice>* notices = nullptr;
   int64_t now = 0;     // Unix seconds
-  TimeZone zone;
+  TimeZone zone;       // the user's, for the reminders' days and hours
   bool dev = false;    // TAVLIN_DEV is set: the size row shows
   std::string_view version;
 };
