@@ -40,6 +40,20 @@ class Deadline {
   std::chrono::steady_clock::time_point end_;
 };
 
+// NOTE: Wine's winhttp.dll has no message table; the texts Windows gives
+// for the errors a user meets most.
+std::string known_http_error(unsigned long code) {
+  switch (code) {
+    case ERROR_WINHTTP_TIMEOUT: return "The operation timed out";
+    case ERROR_WINHTTP_NAME_NOT_RESOLVED: return "The server name or address could not be resolved";
+    case ERROR_WINHTTP_CANNOT_CONNECT: return "A connection with the server could not be established";
+    case ERROR_WINHTTP_CONNECTION_ERROR: return "The connection with the server was terminated abnormally";
+    case ERROR_WINHTTP_INVALID_SERVER_RESPONSE: return "The server returned an invalid or unrecognized response";
+    case ERROR_WINHTTP_SECURE_FAILURE: return "A security error occurred";
+    default: return {};
+  }
+}
+
 void limit_steps(HINTERNET handle, const Deadline& deadline) {
   // A failure leaves the limits as they were.
   WinHttpSetTimeouts(handle, int(deadline.limit(kResolveMs)), int(deadline.limit(kConnectMs)),
@@ -62,6 +76,7 @@ std::string error_text(unsigned long code) {
   if (n > 0 && buffer) text = narrow(std::wstring_view(buffer, n));
   if (buffer) LocalFree(buffer);
   while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string_view::npos) text.pop_back();
+  if (text.empty()) text = known_http_error(code);
   if (text.empty()) text = "error " + std::to_string(code);
   return text;
 }
@@ -115,8 +130,16 @@ Result<std::string> http_get(const std::string& url, size_t limit, double deadli
     if (deadline.passed()) return failed();
     DWORD receive_ms = deadline.limit(kReceiveMs);
     WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_TIMEOUT, &receive_ms, sizeof receive_ms);
+    // NOTE: Wine's WinHttpReadData waits until it can fill the whole buffer;
+    // asking for no more than has arrived lets the deadline be looked at
+    // between the reads of a slow server.
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(request.get(), &available)) return failed();
+    if (available == 0) return body;
     DWORD read = 0;
-    if (!WinHttpReadData(request.get(), chunk.data(), DWORD(chunk.size()), &read)) return failed();
+    if (!WinHttpReadData(request.get(), chunk.data(), std::min(available, DWORD(chunk.size())), &read)) {
+      return failed();
+    }
     if (read == 0) return body;
     body.append(chunk.data(), read);
     if (body.size() > limit) return fail("too big: " + url);

@@ -113,6 +113,9 @@ for month in (1, 7):
   start_active
   probe set-cursor 900 1000 || fail "could not move the pointer"
   wait_note 90 || fail "the overdue reminder was not carried: $(probe windows)"
+  # Clicked once the messenger stands still at the pointer, begging.
+  wait_trace " forced Beg " 60 || fail "the messenger never begged"
+  wait_note 5 || fail "the bubble went"
   click_note 1
   at=""
   wait_until 15 "the answered reminder did not move on" reminder_moved Stretch "$last"

@@ -93,7 +93,7 @@ case_misbehaving_update_server_is_refused_readably() {
       trickle)
         latest_json 9.0.0 t.exe 00
         touch "$dir/www/latest.json.trickle"
-        want="${update_url}latest.json" ;;
+        want="The operation timed out: ${update_url}latest.json" ;;
       utf16)
         latest_json 9.0.0 t.exe 00
         iconv -f UTF-8 -t UTF-16 "$dir/www/latest.json" > "$dir/www/latest.16" && mv "$dir/www/latest.16" "$dir/www/latest.json"
