@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/app.h"
@@ -21,6 +22,7 @@
 #include "app/panels/tray.h"
 #include "app/platform.h"
 #include "app/scene/scene.h"
+#include "app/surface.h"
 #include "app/win32.h"
 #include "core/base/check.h"
 #include "core/breed/breed.h"
@@ -157,6 +159,9 @@ void run(const StartArgs& args) {
   bool saved = false;
   with_app([&](App& a) {
     save_now(a);
+    // The idle benchmark counts the pictures of a run of any length up to here.
+    trace(secs_since_start(), "quit after " + std::to_string(a.ticks) + " ticks, " +
+                                  std::to_string(layered_sends()) + " window pictures");
     saved = true;
   });
   TAVLIN_CHECK(saved || !app_slot().present(), "application state borrowed at the stop");

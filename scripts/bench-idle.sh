@@ -50,8 +50,8 @@ server_pid() { prefix_pids wineserver | head -n1; }
 wait_gone() {
   for _ in $(seq 300); do [ -z "$(prefix_pids "$1")" ] && return; sleep 0.1; done
 }
-# "<secs> autosave after <n> ticks, <m> window pictures": seconds and pictures
-# of the last such line.
+# "<secs> autosave after <n> ticks, <m> window pictures" (and the "quit
+# after ..." line of the same form): seconds and pictures of the last one.
 last_save() { grep 'window pictures' "$1" 2>/dev/null | tail -n1 | awk '{ print $1, $6 }'; }
 
 printf '%-22s %9s %10s %9s %12s %8s %7s %7s\n' run "cpu" "wineserver" pictures "ms/picture" "x floor" "% core" "rss MB"
@@ -124,14 +124,15 @@ run_tavlin() {  # label cats asleep settle
   sleep "$secs"
   t1=$(cpu_secs "$pid"); s1=$(cpu_secs "$server")
   rss=$(awk '/VmRSS/ { print $2 / 1024 }' "/proc/$pid/status")
-  last=$(last_save "$trace")
   # How many cats sleep: the action of each cat's last traced plan.
   local asleep
   asleep=$(awk '/ x=/ { a[$2] = $4 } END { n = 0; for (c in a) if (a[c] ~ /^Sleep/) ++n; print n }' "$trace")
   wine "$probe" post-command 99 >/dev/null
   wait "$runner" || true
   wait_gone 'tavlin\.exe'
-  # Pictures at the rate between the two autosaves, over the measured seconds.
+  # Pictures at the rate from that autosave to the quit, which follows the
+  # measured seconds at once, so a run of any length counts them.
+  last=$(last_save "$trace")
   local sent
   sent=$(awk -v a="$first" -v b="$last" -v d="$secs" 'BEGIN {
     split(a, x, " "); split(b, y, " ")

@@ -4,18 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/temp_folder.h"
+
 namespace tavlin {
 namespace {
 
 class BalanceFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tavlin-balance-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   void put(const std::string& text) {
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "balance.json", std::ios::binary) << text;
@@ -25,7 +20,8 @@ class BalanceFile : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  std::filesystem::path dir_;
+  TempFolder folder_{"tavlin-balance"};
+  std::filesystem::path dir_ = folder_.path();
 };
 
 TEST_F(BalanceFile, MissingFileIsWrittenWithDefaultsAndReadsBack) {

@@ -159,7 +159,7 @@ void perceive(MindState& mind, const SaveFile& household, size_t cat, const Surr
   const auto& treats = self.memory.treats;
   mind.treated_recently = treats.size() >= 3 && self.age - treats.back() < 10800.0;
   mind.litter_dirty = household.litter_uses >= 10;
-  mind.bowl_just_filled = own.fed_at + 30.0 > own.fresh_now;
+  mind.bowl_just_filled = own.fed_at + kFreshBowlSec > own.fresh_now;
   mind.owner_idle = around.idle;
   mind.walked_away = own.shy_until > around.now;
   perceive_toy(mind, around, own);

@@ -20,6 +20,8 @@
 
 namespace tavlin {
 
+// For this long after feeding a hungry cat goes to its bowl before anything else.
+inline constexpr double kFreshBowlSec = 30.0;
 // Below this friendship a cat will not share a hammock with another.
 inline constexpr float kHammockFriendship = 0.35f;
 // Above this friendship the other cat is the best friend.

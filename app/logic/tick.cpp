@@ -90,7 +90,8 @@ double smallest_delay(std::span<const double> requests) {
 
 uint32_t timer_period_ms(double delay_secs) {
   double ms = std::ceil(delay_secs * 1000.0);
-  if (!(ms >= 10.0)) return ms > 10.0 ? 60000u : 10u;  // NaN and small values
+  // NaN and delays under 10 ms both wait the shortest period.
+  if (!(ms >= 10.0)) return 10u;
   if (ms > 60000.0) return 60000u;
   return uint32_t(ms);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/temp_folder.h"
+
 namespace tavlin {
 namespace {
 
@@ -175,26 +177,16 @@ TEST(PlainId, OnlySingleFileNameComponents) {
 // A data folder of its own for one test, removed afterwards.
 class DataFolder {
  public:
-  DataFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            (std::string("tavlin-breeds-") + test->test_suite_name() + "-" + test->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "cats");
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  const fs::path& root() const { return root_; }
+  DataFolder() { fs::create_directories(root() / "cats"); }
+  const fs::path& root() const { return folder_.path(); }
 
   void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(root_ / "cats" / name, std::ios::binary);
+    std::ofstream out(root() / "cats" / name, std::ios::binary);
     out << bytes;
   }
 
  private:
-  fs::path root_;
+  TempFolder folder_{"tavlin-breeds"};
 };
 
 std::vector<std::string> ids(const std::vector<Breed>& breeds) {

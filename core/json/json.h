@@ -54,7 +54,6 @@ class Writer {
   void number(double v);
   void string(std::string_view v);
 
-  int depth() const { return int(stack_.size()); }
   const std::string& text() const { return out_; }
   std::string take() { return std::move(out_); }
 

@@ -44,7 +44,7 @@ float walk_end(const BodyView& body, const StepContext& context, float x, bool l
 Reach mind_reach(const StepContext& context) {
   const float s = context.scale;
   const float hw = context.half_width;
-  return Reach{140.0f * s, 120.0f * s, 0.6f * hw, hw};
+  return Reach{kJumpHeight * s, kJumpGap * s, 0.6f * hw, hw};
 }
 
 Router::Router(const BodyView& body_, const StepContext& context_, PathCache& cache_)
@@ -57,37 +57,29 @@ PathStep Router::to(float x, const Support& support) {
   return path_to(*search, x, support);
 }
 
-namespace {
-
-// The plan for a path's first step; a walk takes run and leave as given.
-Plan step_plan(const PathStep& step, bool run, bool leave, std::string_view label) {
+std::optional<Plan> step_plan(const PathStep& step, const StepLabels& labels, bool run,
+                              bool leave) {
   switch (step.kind) {
     case StepKind::Walk:
-      return Plan::walk_to(step.x, run, leave, label);
+      return Plan::walk_to(step.x, run, leave, labels.walk);
     case StepKind::Jump:
-      return Plan::jump_to(step.x, step.y, label);
+      return Plan::jump_to(step.x, step.y, labels.jump);
     case StepKind::Climb:
-      return Plan::climb(step.wall, step.target, label);
-    case StepKind::None:
-      break;
-  }
-  return Plan::timed(PlanKind::Sit, 2.0, label);
-}
-
-// A path's first step on the way to a hammock, with the labels of that way.
-std::optional<Plan> hammock_step(const PathStep& step) {
-  switch (step.kind) {
-    case StepKind::Walk:
-      return Plan::walk_to(step.x, false, false, "go_hammock");
-    case StepKind::Jump:
-      return Plan::jump_to(step.x, step.y, "hammock_jump");
-    case StepKind::Climb:
-      return Plan::climb(step.wall, step.target, "hammock_climb");
+      return Plan::climb(step.wall, step.target, labels.climb);
     case StepKind::None:
       break;
   }
   return std::nullopt;
 }
+
+std::optional<Plan> goal_step(const PathStep& step) {
+  return step_plan(step, {"goal_walk", "goal_jump", "goal_climb"}, true, false);
+}
+
+namespace {
+
+// The labels of the way to a hammock.
+constexpr StepLabels kHammockWay{"go_hammock", "hammock_jump", "hammock_climb"};
 
 double draw_seconds(Rng& rng, double base, double spread) {
   return base + spread * double(rng.next_f32());
@@ -100,7 +92,7 @@ Plan route_to_x(Router& router, float x, bool run) {
   const World& world = router.context.world;
   const float s = router.context.scale;
   const float hw = router.context.half_width;
-  if (std::fabs(x - body.x) > 900.0f * s) run = true;
+  if (std::fabs(x - body.x) > kRunDistance * s) run = true;
   if (body.support.kind == SupportKind::Floor) {
     // A walk to a point on another floor span ends at once at a step up to
     // it, so that way starts with the path's first step. A step down is
@@ -110,12 +102,15 @@ Plan route_to_x(Router& router, float x, bool run) {
     if (own && !(own->x0 <= x && x <= own->x1) && first_floor_at(world.floors, x)) {
       const PathStep step = router.to(x, Support::floor());
       const bool drop = step.kind == StepKind::Jump && step.y > body.y;
-      if (step.kind != StepKind::None && !drop) return step_plan(step, run, true, {});
+      if (!drop) {
+        if (std::optional<Plan> plan = step_plan(step, {}, run, true)) return *plan;
+      }
     }
     return Plan::walk_to(x, run, true, {});
   }
-  const PathStep step = router.to(x, Support::floor());
-  if (step.kind != StepKind::None) return step_plan(step, run, true, {});
+  if (std::optional<Plan> plan = step_plan(router.to(x, Support::floor()), {}, run, true)) {
+    return *plan;
+  }
   if (!body.support.supported()) return Plan::walk_to(x, run, true, {});
   // No way down from this surface: step off an end that is not at the
   // world's edge, the nearer one first, or just drop.
@@ -137,7 +132,10 @@ std::optional<Plan> route_to_hammock(Router& router, PlatformId hammock) {
   const Platform* p = find_platform(world, hammock);
   if (!p) return std::nullopt;
   const float c = (p->x0 + p->x1) * 0.5f;
-  if (std::optional<Plan> plan = hammock_step(router.to(c, Support::on(hammock)))) return plan;
+  if (std::optional<Plan> plan = step_plan(router.to(c, Support::on(hammock)), kHammockWay, false,
+                                           false)) {
+    return plan;
+  }
   // Hung where no hop leads: up the curtain behind it.
   for (const Wall& w : world.walls) {
     if (w.kind != WallKind::Curtain) continue;
@@ -154,15 +152,15 @@ std::optional<Plan> route_to_hammock(Router& router, PlatformId hammock) {
       // The curtain comes down to another floor: the way there first.
       if (router.to(foot, Support::floor()).kind == StepKind::None) return std::nullopt;
       Plan way = route_to_x(router, foot, false);
-      way.label = way.kind == PlanKind::JumpTo  ? "hammock_jump"
-                  : way.kind == PlanKind::Climb ? "hammock_climb"
-                                                : "go_hammock";
+      way.label = way.kind == PlanKind::JumpTo  ? kHammockWay.jump
+                  : way.kind == PlanKind::Climb ? kHammockWay.climb
+                                                : kHammockWay.walk;
       return way;
     }
     // A walk is worth it only when the curtain is in reach where it ends.
     const float end = walk_end_x(foot, world.min_x, world.max_x, own, hw);
     if (!can_reach_wall(w, world, body.support, end, body.y, ctx.scale, hw)) return std::nullopt;
-    return Plan::walk_to(end, false, false, "go_hammock");
+    return Plan::walk_to(end, false, false, kHammockWay.walk);
   }
   return std::nullopt;
 }
@@ -270,7 +268,8 @@ std::optional<Plan> chase_goal(Decision& d) {
     return Plan::timed(PlanKind::Sit, draw_seconds(d.rng, 3.0, 3.0), "goal_quit");
   };
   const PathStep step = d.router.to(goal.x, goal.support);
-  if (step.kind == StepKind::None) {
+  const std::optional<Plan> way = goal_step(step);
+  if (!way) {
     if (++g.stuck <= 2) return Plan::timed(PlanKind::Beg, 3.0, "goal_stuck");
     return give_up();
   }
@@ -280,14 +279,7 @@ std::optional<Plan> chase_goal(Decision& d) {
   }
   if (!go) return give_up();
   g.fresh = false;
-  switch (step.kind) {
-    case StepKind::Walk:
-      return Plan::walk_to(step.x, true, false, "goal_walk");
-    case StepKind::Jump:
-      return Plan::jump_to(step.x, step.y, "goal_jump");
-    default:
-      return Plan::climb(step.wall, step.target, "goal_climb");
-  }
+  return way;
 }
 
 std::optional<Plan> fresh_bowl(Decision& d) {

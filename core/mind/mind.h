@@ -129,8 +129,14 @@ bool near_on_floor(const BodyView& body, float x, float scale);
 // unless leave is set.
 float walk_end(const BodyView& body, const StepContext& context, float x, bool leave);
 
-// The reach of every path query of the mind: max height 140 * s, max gap
-// 120 * s, margin 0.6 * hw, edge hw.
+// A walk farther than this, times the scale, is run.
+inline constexpr float kRunDistance = 900.0f;
+// How high and how far a cat jumps, times the scale.
+inline constexpr float kJumpHeight = 140.0f;
+inline constexpr float kJumpGap = 120.0f;
+
+// The reach of every path query of the mind: max height kJumpHeight * s, max
+// gap kJumpGap * s, margin 0.6 * hw, edge hw.
 Reach mind_reach(const StepContext& context);
 
 // The path queries of one decision: one search from the body, made when the
@@ -145,6 +151,25 @@ struct Router {
   Router(const BodyView& body, const StepContext& context, PathCache& cache);
   PathStep to(float x, const Support& support);
 };
+
+// The labels of a way's first step, one per kind of step.
+struct StepLabels {
+  std::string_view walk;
+  std::string_view jump;
+  std::string_view climb;
+};
+
+// One label for every kind of step.
+constexpr StepLabels same_label(std::string_view label) { return {label, label, label}; }
+
+// The plan for a path's first step: a walk takes run and leave as given. No
+// step gives no plan; the caller says what that becomes.
+std::optional<Plan> step_plan(const PathStep& step, const StepLabels& labels, bool run,
+                              bool leave);
+
+// The first step of the chase after the fish, run: goal_walk, goal_jump,
+// goal_climb.
+std::optional<Plan> goal_step(const PathStep& step);
 
 // The plan that takes the body towards x on the floor (no label).
 Plan route_to_x(Router& router, float x, bool run);

@@ -63,20 +63,6 @@ struct Outcome {
   double seconds = 0.0;
 };
 
-Plan step_plan(const PathStep& step, std::string_view label) {
-  switch (step.kind) {
-    case StepKind::Walk:
-      return Plan::walk_to(step.x, true, false, label);
-    case StepKind::Jump:
-      return Plan::jump_to(step.x, step.y, label);
-    case StepKind::Climb:
-      return Plan::climb(step.wall, step.target, label);
-    case StepKind::None:
-      break;
-  }
-  return Plan::timed(PlanKind::Sit, 2.0, "no_way");
-}
-
 float surface_y(const World& world, const Support& s, float x) {
   if (s.kind == SupportKind::Platform) return find_platform(world, s.platform)->y;
   return first_floor_at(world.floors, x)->y;
@@ -108,7 +94,8 @@ Outcome play(const Case& c, float hw) {
       case Goal::FloorX:
         return route_to_x(router, c.goal_x, false);
       case Goal::Fish:
-        return step_plan(router.to(c.goal_x, Support::on(kFishWindow)), "goal");
+        return goal_step(router.to(c.goal_x, Support::on(kFishWindow)))
+            .value_or(Plan::timed(PlanKind::Sit, 2.0, "no_way"));
       case Goal::Wall: {
         mind.target = WallTarget{c.walls[0], false};
         Plan plan = choose_plan(mind, body, ctx, rng, cache);

@@ -92,6 +92,4 @@ Result<Cat> read_cat(const json::Value& v) {
 
 void write_cat(json::Writer& w, const Cat& cat) { json::write(w, cat); }
 
-Cat clone_cat(const Cat& cat) { return cat; }
-
 }  // namespace tavlin

@@ -134,7 +134,6 @@ struct Cat {
 Result<Cat> read_cat(const json::Value& v);
 // Appends the cat as one object at the writer's current depth.
 void write_cat(json::Writer& w, const Cat& cat);
-Cat clone_cat(const Cat& cat);
 
 // Codec hooks for the history kind's adjacently tagged form.
 Status read(const json::Value& v, HistoryKind& out);

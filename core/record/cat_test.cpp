@@ -171,7 +171,6 @@ TEST(CatRecord, GoldenTextRoundTripsByteForByte) {
   EXPECT_EQ(cat->elder.size, 0.9f);
   EXPECT_FALSE(cat->elder.litter.has_value());
   EXPECT_EQ(written(*cat), kGoldenCat);
-  EXPECT_EQ(written(clone_cat(*cat)), kGoldenCat);
 }
 
 TEST(CatRecord, WritesAtTheCurrentDepth) {

@@ -39,11 +39,6 @@ std::string color_text(Color c) {
   return buf;
 }
 
-void write_color(json::Writer& w, std::string_view key, Color c) {
-  w.key(key);
-  write(w, c);
-}
-
 Status read(const json::Value& v, Color& out) {
   auto c = parse_color(v);
   if (!c) return Error{c.error()};
@@ -52,12 +47,6 @@ Status read(const json::Value& v, Color& out) {
 }
 
 void write(json::Writer& w, Color c) { w.string(color_text(c)); }
-
-Result<Pattern> read_pattern(const json::Value& v) {
-  Pattern p{};
-  TAVLIN_TRY(json::read(v, p));
-  return p;
-}
 
 Result<Any> read_any(const json::Value& v) {
   if (v.kind == json::Kind::Bool) return Any{v.boolean};

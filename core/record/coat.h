@@ -50,11 +50,8 @@ struct Coat {
 using Any = std::variant<bool, FurLength>;
 
 Result<Color> parse_color(const json::Value& v);
-// Writes the member `key: "#rrggbb"`.
-void write_color(json::Writer& w, std::string_view key, Color c);
 std::string color_text(Color c);
 
-Result<Pattern> read_pattern(const json::Value& v);
 Result<Any> read_any(const json::Value& v);
 Result<FurLength> read_fur(const json::Value& v);
 Result<Coat> read_coat(const json::Value& v);

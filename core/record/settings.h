@@ -15,9 +15,9 @@ namespace tavlin {
 
 // The index is also the column of the text catalogue.
 enum class Lang : uint8_t { Es, Ca, En, De, Count };
-enum class CatSize : uint8_t { Tiny, Small, Normal, Large };
-enum class Pace : uint8_t { Short, Normal, Long };
-enum class DeathRule : uint8_t { Never, OldAge, OldAgeOrNeglect };
+enum class CatSize : uint8_t { Tiny, Small, Normal, Large, Count };
+enum class Pace : uint8_t { Short, Normal, Long, Count };
+enum class DeathRule : uint8_t { Never, OldAge, OldAgeOrNeglect, Count };
 
 struct LifeConfig {
   Pace pace = Pace::Normal;           // how fast the life stages pass
@@ -66,15 +66,18 @@ struct EnumNames<Lang> {
 template <>
 struct EnumNames<CatSize> {
   static constexpr std::array<std::string_view, 4> names = {"tiny", "small", "normal", "large"};
+  static_assert(names.size() == size_t(CatSize::Count));
 };
 template <>
 struct EnumNames<Pace> {
   static constexpr std::array<std::string_view, 3> names = {"short", "normal", "long"};
+  static_assert(names.size() == size_t(Pace::Count));
 };
 template <>
 struct EnumNames<DeathRule> {
   static constexpr std::array<std::string_view, 3> names = {"never", "old_age",
                                                             "old_age_or_neglect"};
+  static_assert(names.size() == size_t(DeathRule::Count));
 };
 
 template <>

@@ -298,6 +298,7 @@ bool dies_now(const Cat& cat, const LifeConfig& life, const Rates& rates) {
     case DeathRule::Never: return false;
     case DeathRule::OldAge: return old;
     case DeathRule::OldAgeOrNeglect: return old || neglected;
+    case DeathRule::Count: break;
   }
   return false;
 }

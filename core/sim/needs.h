@@ -63,7 +63,7 @@ struct SimEvent {
   friend bool operator==(const SimEvent&, const SimEvent&) = default;
 };
 
-inline constexpr size_t kPaceCount = 3;
+inline constexpr size_t kPaceCount = size_t(Pace::Count);
 inline constexpr size_t kStageCount = size_t(Stage::Count);
 
 // How long each stage lasts, in days, by pace; the life is their sum.

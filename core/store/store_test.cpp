@@ -1,6 +1,5 @@
 #include "core/store/store.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "core/base/temp_folder.h"
 
 namespace tavlin {
 namespace {
@@ -28,19 +29,6 @@ using Files = std::map<std::string, std::string>;
 
 class StoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("tavlin-store-" + std::string(info->name()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   void put(const Files& files) {
     for (const auto& [name, content] : files) {
       fs::path p = dir_ / fs::path(name);
@@ -75,7 +63,8 @@ class StoreTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  TempFolder folder_{"tavlin-store"};
+  const fs::path& dir_ = folder_.path();
 };
 
 SaveFile household(float water) {
@@ -126,8 +115,7 @@ class StoreCases : public StoreTest {
  protected:
   void run_case(const Case& c) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    folder_.empty();
     put(c.before);
 
     Loaded loaded = load_household(dir_, kLoadTime, *c.disk);

@@ -9,6 +9,9 @@ case_fresh_start_saves_and_quits() {
   grep -q '^  "litter_x": [0-9]' "$dir/data/save.json" || fail "the litter box has no place"
   grep -q '^  "water_x": [0-9]' "$dir/data/save.json" || fail "the water bowl has no place"
   quit_tavlin
+  # The idle benchmark counts the pictures of a short run up to this line.
+  tail -n1 "$dir/trace.txt" | grep -Eq '^[0-9.]+ quit after [0-9]+ ticks, [1-9][0-9]* window pictures$' ||
+    fail "the trace does not end with the pictures sent: $(tail -n1 "$dir/trace.txt")"
 }
 
 case_second_start_reads_household() {

@@ -2,7 +2,9 @@
 // codes in false colours, one sheet per look (a plain adult and the extremes
 // of size, build, stage and fur), so the drawings can be checked by eye.
 //
-//   contact_sheet [output folder] [magnification] [pose]
+//   contact_sheet FOLDER [MAGNIFICATION] [POSE]
+//
+// The folder is made when missing. With no arguments it prints how to use it.
 //
 // With a pose number it writes only pose_<n>.png: that pose for every look,
 // one look a row, frames across.
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -408,10 +411,25 @@ bool write_sheet(const std::string& path, const RgbImage& img) {
   return true;
 }
 
+constexpr const char* kUsage =
+    "usage: contact_sheet FOLDER [MAGNIFICATION] [POSE]\n"
+    "  writes the contact sheets (PNG) into FOLDER, made when missing;\n"
+    "  MAGNIFICATION 1..16 (default 4); with POSE 0..32 only pose_<POSE>.png\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : ".";
+  if (argc < 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "cannot make the folder %s: %s\n", folder.c_str(), error.message().c_str());
+    return 1;
+  }
   const uint32_t magnify = argc > 2 ? uint32_t(std::clamp(std::atoi(argv[2]), 1, 16)) : 4;
   int failures = 0;
   if (argc > 3) {

@@ -158,7 +158,7 @@ BowlLook bowl_look(const SceneFacts& facts, size_t owner, float bowl_x, double f
   }
   bool begging = cat.action == ActionKind::Beg && cat.bowl_food <= 0.0f && cat.satiety < 40.0f;
   look.visible = !held(facts, DragKind::FoodBowl, cat.id) &&
-                 (in_use || facts.house_open || begging || now < fed_at + 25.0);
+                 (in_use || facts.house_open || begging || now < fed_at + kBowlVisibleSec);
   look.key = uint64_t(std::floor(20.0f * std::clamp(look.fill, 0.0f, 1.0f)));
   if (look.visible) look.delay = 0.5;
   return look;

@@ -134,6 +134,10 @@ HammockLook hammock_look(const SceneFacts& facts, uint32_t index, double shown_u
 
 // ---- each cat's food bowl and bed ---------------------------------------------
 
+// The bowls stay drawn this long after feeding, so the cats can be seen
+// walking to them.
+inline constexpr double kBowlVisibleSec = 25.0;
+
 struct BowlLook {
   bool visible = false;
   float fill = 0.0f;

@@ -1,11 +1,12 @@
 #include "app/logic/sound/sound.h"
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
+
+#include "core/base/temp_folder.h"
 
 namespace tavlin {
 namespace {
@@ -458,17 +459,10 @@ namespace {
 
 // A data folder on disk, removed afterwards.
 struct OnDisk : ::testing::Test {
-  fs::path root;
+  TempFolder folder{"tavlin-sound"};
+  const fs::path& root = folder.path();
 
-  void SetUp() override {
-    Rng r{uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())};
-    root = fs::temp_directory_path() / ("tavlin_sound_" + std::to_string(r.next_u64()));
-    fs::create_directories(root / "sounds" / "tabby" / "meow-dir.wav");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  void SetUp() override { fs::create_directories(root / "sounds" / "tabby" / "meow-dir.wav"); }
   void write(const fs::path& file, const std::vector<uint8_t>& bytes) {
     std::ofstream f(file, std::ios::binary);
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -5,6 +5,7 @@
 
 #include "app/logic/cats.h"
 #include "core/base/clamp.h"
+#include "core/mind/mind.h"
 
 namespace tavlin {
 
@@ -17,6 +18,39 @@ constexpr float kRollStop = 5.0f;
 constexpr float kRollFriction = 1.2f;
 
 constexpr std::string_view kFollowLabel = "follow";
+
+// Follow mode's distances, times the scale.
+// A platform counts as under the pointer up to this far above it.
+constexpr float kPlatformAbovePointer = 10.0f;
+// A cat on a platform climbs down a curtain to a pointer this far below it;
+// the curtain's top may be this little below the cat.
+constexpr float kPointerBelow = 30.0f;
+constexpr float kCurtainTopBelow = 5.0f;
+// A pointer this far above the cat (or above the surface under it) is climbed
+// to; the wall's bottom must reach this near the cat's height.
+constexpr float kPointerHigh = 70.0f;
+constexpr float kWallBottomAbove = 60.0f;
+// A climbing cat perches this far below the pointer.
+constexpr float kPerchBelowPointer = 25.0f;
+// A walk already heading this near the place is left to go on.
+constexpr float kWalkingThere = 10.0f;
+// A pointer farther than this on the cat's own surface is run to, stopping
+// this short of it, unless a walk already heads within the last of these.
+constexpr float kPointerFar = 40.0f;
+constexpr float kStopShort = 20.0f;
+constexpr float kWalkingToPointer = 30.0f;
+
+// Follow mode's times, in seconds of the pointer's rest unless said.
+// A bored cat wakes when the pointer moved this recently.
+constexpr double kWakeRest = 0.5;
+// The resting pointer: groom from this rest, yawn from the next, sleep after
+// the last; each plan lasts the seconds after it.
+constexpr double kGroomRest = 9.0;
+constexpr double kYawnRest = 18.0;
+constexpr double kSleepRest = 25.0;
+constexpr double kSitSecs = 4.0;
+constexpr double kGroomSecs = 4.0;
+constexpr double kNapSecs = 600.0;
 
 bool walks_near(const Action& action, float x, float within) {
   return action.kind == ActionKind::Walk && std::fabs(action.target_x - x) < within;
@@ -75,7 +109,7 @@ FollowOrder perched_step(const Follower& cat, Point cursor, const World& world, 
     }
     return perch_order(curtain ? clamp_into(cx, held.x0, held.x1) : held.x0, held.y0);
   }
-  float py = cy + 25.0f * s;
+  float py = cy + kPerchBelowPointer * s;
   if (switch_to) {
     FollowOrder order = perch_order(cx, py);
     order.what = FollowDo::Switch;
@@ -164,7 +198,10 @@ FollowOrder follow_step(FollowMode mode, const Follower& cat, Point cursor, doub
   std::optional<float> target_y;
   const Platform* best = nullptr;
   for (const Platform& p : world.platforms) {
-    if (p.x0 <= cx && cx <= p.x1 && p.y >= cy - 10.0f * s && (!best || p.y < best->y)) best = &p;
+    if (p.x0 <= cx && cx <= p.x1 && p.y >= cy - kPlatformAbovePointer * s &&
+        (!best || p.y < best->y)) {
+      best = &p;
+    }
   }
   if (best) {
     target = Support::on(best->id);
@@ -175,34 +212,38 @@ FollowOrder follow_step(FollowMode mode, const Follower& cat, Point cursor, doub
 
   // A climb up or down a wall towards the pointer.
   std::optional<Plan> wall_plan;
-  if (on.kind == SupportKind::Platform && cy > y + 30.0f * s) {
+  if (on.kind == SupportKind::Platform && cy > y + kPointerBelow * s) {
     const Wall* down = nullptr;
     each_wall(world, [&](const Wall& w) {
       if (w.kind != WallKind::Curtain) return;
-      if (!(w.x0 < cx && cx < w.x1 && w.x0 < x && x < w.x1 && w.y1 > cy && w.y0 <= y + 5.0f * s)) {
+      if (!(w.x0 < cx && cx < w.x1 && w.x0 < x && x < w.x1 && w.y1 > cy &&
+            w.y0 <= y + kCurtainTopBelow * s)) {
         return;
       }
       if (!down || std::fabs(w.y0 - y) < std::fabs(down->y0 - y)) down = &w;
     });
-    if (down) wall_plan = Plan::climb(*down, ClimbTarget::follow(cx, cy + 25.0f * s), kFollowLabel);
-  } else if (cy < y - 70.0f * s) {
+    if (down) {
+      wall_plan =
+          Plan::climb(*down, ClimbTarget::follow(cx, cy + kPerchBelowPointer * s), kFollowLabel);
+    }
+  } else if (cy < y - kPointerHigh * s) {
     FollowContext context{cursor, x, y, cat.half_width, s, span_of_support(world, on, x)};
     std::optional<ScoredPlan> chosen;
     each_wall(world, [&](const Wall& w) {
-      if (!(w.y0 < cy && cy < w.y1 && w.y1 > y - 60.0f * s)) return;
+      if (!(w.y0 < cy && cy < w.y1 && w.y1 > y - kWallBottomAbove * s)) return;
       auto route = climb_route_to_pointer(w, context);
       if (route && (!chosen || route->score < chosen->score)) chosen = route;
     });
     if (chosen) wall_plan = chosen->plan;
   }
-  bool wall_preferred = wall_plan && target_y && *target_y - cy > 70.0f * s;
+  bool wall_preferred = wall_plan && target_y && *target_y - cy > kPointerHigh * s;
 
   // The next hop towards the surface under the pointer.
   PathStep hop;
   bool on_target = (target.kind == SupportKind::Floor && on.kind == SupportKind::Floor) ||
                    (target.kind == SupportKind::Platform && on == target);
   if (!on_target && on.supported()) {
-    Reach reach{140.0f * s, 120.0f * s, m, 0.0f};
+    Reach reach{kJumpHeight * s, kJumpGap * s, m, 0.0f};
     hop = find_path(world, x, y, on, cx, target, reach);
     if (hop.kind == StepKind::None && on.kind != SupportKind::Floor) {
       hop = find_path(world, x, y, on, cx, Support::floor(), reach);
@@ -219,48 +260,42 @@ FollowOrder follow_step(FollowMode mode, const Follower& cat, Point cursor, doub
   if (!on.supported() || busy) return {};
 
   if (mode == FollowMode::Bored) {
-    if (!(rest < 0.5)) return {};
+    if (!(rest < kWakeRest)) return {};
     FollowOrder order = plan_order(Plan::walk_to(cx, true, true, kFollowLabel));
     order.mode = FollowMode::Following;
     order.exclaim = true;
     return order;
   }
   auto use_wall_plan = [&]() -> FollowOrder {
-    if (wall_plan->kind == PlanKind::WalkTo && walks_near(cat.action, wall_plan->x, 10.0f * s)) {
+    if (wall_plan->kind == PlanKind::WalkTo &&
+        walks_near(cat.action, wall_plan->x, kWalkingThere * s)) {
       return {};
     }
     return plan_order(*wall_plan);
   };
   if (wall_preferred) return use_wall_plan();
-  switch (hop.kind) {
-    case StepKind::Walk:
-      if (walks_near(cat.action, hop.x, 10.0f * s)) return {};
-      return plan_order(Plan::walk_to(hop.x, true, false, kFollowLabel));
-    case StepKind::Jump:
-      return plan_order(Plan::jump_to(hop.x, hop.y, kFollowLabel));
-    case StepKind::Climb:
-      return plan_order(Plan::climb(hop.wall, hop.target, kFollowLabel));
-    case StepKind::None:
-      break;
+  if (hop.kind == StepKind::Walk && walks_near(cat.action, hop.x, kWalkingThere * s)) return {};
+  if (std::optional<Plan> plan = step_plan(hop, same_label(kFollowLabel), true, false)) {
+    return plan_order(*plan);
   }
   if (wall_plan) return use_wall_plan();
-  if (std::fabs(cx - x) > 40.0f * s) {
-    if (walks_near(cat.action, cx, 30.0f * s)) return {};
-    float short_of = cx > x ? 20.0f * s : -20.0f * s;
+  if (std::fabs(cx - x) > kPointerFar * s) {
+    if (walks_near(cat.action, cx, kWalkingToPointer * s)) return {};
+    float short_of = cx > x ? kStopShort * s : -kStopShort * s;
     return plan_order(Plan::walk_to(cx - short_of, true, true, kFollowLabel));
   }
-  if (rest > 25.0) {
-    FollowOrder order = plan_order(Plan::timed(PlanKind::Sleep, 600.0, kFollowLabel));
+  if (rest > kSleepRest) {
+    FollowOrder order = plan_order(Plan::timed(PlanKind::Sleep, kNapSecs, kFollowLabel));
     order.mode = FollowMode::Bored;
     return order;
   }
-  if (rest > 9.0) {
+  if (rest > kGroomRest) {
     if (a == ActionKind::Groom || a == ActionKind::Yawn || a == ActionKind::Sleep) return {};
-    if (rest < 18.0) return plan_order(Plan::timed(PlanKind::Groom, 4.0, kFollowLabel));
+    if (rest < kYawnRest) return plan_order(Plan::timed(PlanKind::Groom, kGroomSecs, kFollowLabel));
     return plan_order(Plan::of(PlanKind::Yawn, kFollowLabel));
   }
   if (a == ActionKind::Sit) return {};
-  FollowOrder order = plan_order(Plan::timed(PlanKind::Sit, 4.0, kFollowLabel));
+  FollowOrder order = plan_order(Plan::timed(PlanKind::Sit, kSitSecs, kFollowLabel));
   order.face_right = cx > x;
   return order;
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/base/temp_folder.h"
 #include "core/text/text.h"
 
 namespace tavlin {
@@ -396,9 +397,8 @@ TEST(SwapExecutables, RenamesAndRollsBack) {
 }
 
 TEST(SwapExecutables, InARealFolder) {
-  auto dir = std::filesystem::temp_directory_path() / "tavlin_swap_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempFolder folder("tavlin-swap");
+  const std::filesystem::path& dir = folder.path();
   auto write = [](const std::filesystem::path& p, const char* text) { std::ofstream(p) << text; };
   auto read = [](const std::filesystem::path& p) {
     std::ifstream in(p);
@@ -416,7 +416,6 @@ TEST(SwapExecutables, InARealFolder) {
   Status st = swap_executables(dir / "app.exe", dir / "missing.new", real_swap_files());
   EXPECT_FALSE(st.ok());
   EXPECT_EQ(read(dir / "app.exe"), "new");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SwapExecutables, RestartQuotesThePath) {

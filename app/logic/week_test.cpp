@@ -1,7 +1,8 @@
 // A week in the life of three cats left to their minds on fixed desktops: the
-// test plays the host (perception, feeding twice a day, cleaning the box, an
-// owner at the computer by day, a feather and a fish now and then) and runs
-// the needs step and the body step with the mind, as the tick does.
+// test plays the host (feeding twice a day, cleaning the box, an owner at the
+// computer by day with treats at noon, a feather and a fish now and then),
+// hands the household to the tick's own perception and point of interest, and
+// runs the needs step and the body step with the mind, as the tick does.
 //
 // It checks what a keeper would notice: a hungry cat with food in its bowl
 // gets there and eats before long, no cat hangs in one action past its end,
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/logic/cat_step.h"
 #include "core/breed/breed.h"
 #include "core/mind/mind.h"
 #include "core/sim/care.h"
@@ -106,9 +108,20 @@ std::vector<Desk> desks() {
   };
 }
 
+// The monitors of a desk, work areas as wide as the monitors.
+std::vector<Monitor> desk_monitors(const Desk& desk) {
+  std::vector<Monitor> out;
+  for (const WorkArea& a : desk.areas) {
+    const ScreenRect r{int32_t(a.left), int32_t(a.top), int32_t(a.right), int32_t(a.bottom)};
+    out.push_back(Monitor{r, r, 96});
+  }
+  return out;
+}
+
 ActionKind kind_of(const Pet& pet) { return pet.action.kind; }
 
-bool resting(ActionKind kind) { return kind == ActionKind::Loaf || kind == ActionKind::Sleep; }
+// The first two cats are best friends; the third is left to its nature.
+constexpr float kBestFriends = 0.9f;
 
 struct Diary {
   std::map<ActionKind, int> actions;  // how often each action started
@@ -120,8 +133,9 @@ struct Diary {
 class Household {
  public:
   explicit Household(const Desk& desk, uint64_t seed)
-      : desk_(desk), world_(desk_world(desk)), rng_{seed} {
+      : desk_(desk), world_(desk_world(desk)), monitors_(desk_monitors(desk)), rng_{seed} {
     const std::vector<Breed> breeds = builtin_breeds();
+    std::vector<Cat>& cats = home_.cats;
     for (size_t i = 0; i < 3; ++i) {
       Rng born{seed + i};
       Cat cat = new_cat(breeds[(i * 5) % breeds.size()], kStartUnix, born);
@@ -129,7 +143,7 @@ class Household {
       cat.stats.satiety = 70.0f;
       cat.stats.hydration = 70.0f;
       cat.stats.energy = 70.0f;
-      cats_.push_back(cat);
+      cats.push_back(cat);
       const float x = world_.floors.back().x0 + 300.0f + 250.0f * float(i);
       pets_.push_back(make_pet(x, world_.floors.back().y - 200.0f, seed * 31 + i));
       minds_.emplace_back();
@@ -139,13 +153,19 @@ class Household {
       hungry_since_.push_back(-1.0);
       diaries_.emplace_back();
     }
+    cats[0].memory.friends = {{cats[1].id, kBestFriends}};
+    cats[1].memory.friends = {{cats[0].id, kBestFriends}};
     for (const FloorSpan& f : world_.floors) lowest_floor_ = std::max(lowest_floor_, f.y);
     const FloorSpan& home = floor_of_home();
     for (size_t i = 0; i < 3; ++i) bowls_[i] = home.x0 + 120.0f + 90.0f * float(i);
     water_x_ = home.x0 + 0.4f * (home.x1 - home.x0);
     litter_x_ = home.x0 + 0.8f * (home.x1 - home.x0);
-    post_x_ = home.x0 + 0.6f * (home.x1 - home.x0);
-    bed_x_ = home.x0 + 0.25f * (home.x1 - home.x0);
+    home_.scratch_post_x = home.x0 + 0.6f * (home.x1 - home.x0);
+    // The first cat has a bed; the others sleep at their favourite spots.
+    cats[0].memory.bed_x = home.x0 + 0.25f * (home.x1 - home.x0);
+    cats[1].memory.favorite_x = 0.5f;
+    cats[2].memory.favorite_x = 0.75f;
+    for (const Platform& h : desk.hammocks) home_.hammocks.push_back({(h.x0 + h.x1) * 0.5f, h.y});
   }
 
   void live(double until) {
@@ -160,7 +180,7 @@ class Household {
   }
 
   const Diary& diary(size_t i) const { return diaries_[i]; }
-  const Cat& cat(size_t i) const { return cats_[i]; }
+  const Cat& cat(size_t i) const { return home_.cats[i]; }
   uint64_t graph_builds() const { return cache_.builds; }
 
  private:
@@ -175,10 +195,6 @@ class Household {
   float half_width(size_t i) const { return desk_.half_widths[i]; }
   float reach(size_t i) const { return 1.4f * half_width(i); }
 
-  // The point a cat eats from a bowl at bx: beside it, on its own side.
-  float eat_point(size_t i, float bx) const {
-    return bx < pets_[i].motion.x ? bx + reach(i) : bx - reach(i);
-  }
   float mouth_x(size_t i) const {
     const Pet& p = pets_[i];
     return p.facing_right ? p.motion.x + reach(i) : p.motion.x - reach(i);
@@ -194,25 +210,27 @@ class Household {
   }
 
   // Twice a day the bowls and the water are filled and the box is cleaned;
-  // the owner sits at the computer from nine to five, plays with the feather
-  // at noon and puts the fish on a window at three.
+  // the owner sits at the computer from nine to five, gives the third cat
+  // three treats at half past eleven, plays with the feather at noon and puts
+  // the fish on a window at three.
   void host_events(double now) {
     const double day_time = std::fmod(now, kDay);
     const int64_t day = int64_t(now / kDay);
+    std::vector<Cat>& cats = home_.cats;
     for (int meal = 0; meal < 2; ++meal) {
       const double at = double(day) * kDay + (meal == 0 ? 7.0 : 19.0) * kHour;
       if (now >= at && fed_at_ < at) {
         fed_at_ = now;
-        for (size_t i = 0; i < cats_.size(); ++i) {
-          cats_[i].memory.bowl_food = 100.0f;
+        for (size_t i = 0; i < cats.size(); ++i) {
+          cats[i].memory.bowl_food = 100.0f;
           const ActionKind k = kind_of(pets_[i]);
-          if (cats_[i].stats.satiety < 92.0f && k != ActionKind::Jump && k != ActionKind::Fall &&
+          if (cats[i].stats.satiety < 92.0f && k != ActionKind::Jump && k != ActionKind::Fall &&
               !is_wall_action(k) && k != ActionKind::Eat) {
             end_action(i, now);
           }
         }
-        water_ = 100.0f;
-        litter_uses_ = 0;
+        home_.water = 100.0f;
+        home_.litter_uses = 0;
       }
     }
     const bool at_desk = day_time >= 9.0 * kHour && day_time < 17.0 * kHour;
@@ -223,6 +241,10 @@ class Household {
     if (at_desk && now >= next_pointer_) {
       pointer_ = Point{rng_.range(world_.min_x, world_.max_x), rng_.range(-500.0f, 1040.0f)};
       next_pointer_ = now + double(rng_.range(1.0f, 30.0f));
+    }
+    if (day_time >= 11.5 * kHour && treat_day_ != day) {
+      treat_day_ = day;
+      for (int n = 0; n < 3; ++n) give_treat(cats[2]);
     }
     feather_ = day_time >= 12.0 * kHour && day_time < 12.05 * kHour;
     const bool fish_time = day_time >= 15.0 * kHour && day_time < 15.5 * kHour;
@@ -238,65 +260,48 @@ class Household {
     if (!fish_time) fish_.reset();
   }
 
-  void perceive(size_t i, double now) {
-    const Cat& cat = cats_[i];
+  // The toy as cat i sees it: the feather dangles in front of each cat.
+  std::optional<ToySeen> toy_for(size_t i) const {
     const Pet& pet = pets_[i];
-    MindState& m = minds_[i];
-    m.needs = cat.stats;
-    m.traits = cat.traits;
-    m.sick = cat.sick;
-    m.stage = cat.stage;
-    m.alert_needs.clear();
-    for (const Alert& a : cat.alerts) m.alert_needs.push_back(a.need);
-    m.bowl_food = cat.memory.bowl_food;
-    m.slots.bowl_x = eat_point(i, bowls_[i]);
-    m.slots.other_food.clear();
-    for (size_t j = 0; j < cats_.size(); ++j) {
-      if (j != i && cats_[j].memory.bowl_food > 0.0f) {
-        m.slots.other_food.push_back(eat_point(i, bowls_[j]));
-      }
+    if (feather_) {
+      return ToySeen{ToyKind::Feather, Point{pet.motion.x + 20.0f, pet.motion.y - 20.0f}, {}};
     }
-    m.slots.litter_x = litter_x_;
-    m.slots.water_x = eat_point(i, water_x_);
-    m.water = water_;
-    m.post_x = post_x_;
-    m.has_bed = i == 0;
-    m.bed_x = i == 0 ? bed_x_ : bed_x_ + 500.0f * float(i);
-    m.rough_handling = cat.memory.rough_handling;
-    m.litter_dirty = litter_uses_ >= 10;
-    m.bowl_just_filled = fed_at_ + 30.0 > now;
-    m.owner_idle = owner_present_ ? 2.0 : 600.0;
-    m.toy_in_play = feather_;
-    m.toy_dangles = feather_;
-    m.toy_is_laser = false;
-    m.toy_point.reset();
-    if (feather_) m.toy_point = Point{pet.motion.x + 20.0f, pet.motion.y - 20.0f};
-    m.goal = fish_;
-    m.buddy.reset();
-    float nearest = INFINITY;
-    for (size_t j = 0; j < cats_.size(); ++j) {
-      if (j == i) continue;
-      const float d = std::fabs(pets_[j].motion.x - pet.motion.x);
-      if (d < nearest) {
-        nearest = d;
-        m.buddy = OtherCat{pets_[j].motion.support, pets_[j].motion.x, 0.6f,
-                           cats_[j].traits.playful, resting(kind_of(pets_[j]))};
-      }
+    if (fish_) {
+      const PlatformId window = fish_->support.platform;
+      return ToySeen{ToyKind::Fish, Point{fish_->x, find_platform(world_, window)->y}, window};
     }
-    m.blocked_hammocks.clear();
-    for (size_t j = 0; j < cats_.size(); ++j) {
-      const Support& s = pets_[j].motion.support;
-      if (j != i && s.kind == SupportKind::Platform && is_hammock(s.platform)) {
-        m.blocked_hammocks.push_back(s.platform);
-      }
-    }
+    return std::nullopt;
+  }
+
+  // What the tick shows cat i, through the host's own perception; returns the
+  // point the cat looks at.
+  Point perceive(size_t i, double now) {
+    std::vector<CatPlace> places;
+    for (size_t j = 0; j < pets_.size(); ++j) places.push_back(place_of(pets_[j], minds_[j], false));
+    Surroundings around;
+    around.places = places;
+    around.bowls = bowls_;
+    around.litter_x = litter_x_;
+    around.water_x = water_x_;
+    around.monitors = monitors_;
+    around.scale = scale();
+    around.now = now;
+    around.idle = owner_present_ ? 2.0 : 600.0;
+    around.toy = toy_for(i);
+    OwnSense own;
+    own.reach = reach(i);
+    own.fed_at = fed_at_;
+    own.fresh_now = now;
+    tavlin::perceive(minds_[i], home_, i, around, own);
+    return point_of_interest(home_, places, std::nullopt, around.toy, pointer_);
   }
 
   // The first other bowl within reach that holds food, as the host allows.
   bool eat_from_other_bowl(size_t i, double gap) {
-    Cat& cat = cats_[i];
-    for (size_t j = 0; j < cats_.size(); ++j) {
-      float& food = cats_[j].memory.bowl_food;
+    std::vector<Cat>& cats = home_.cats;
+    Cat& cat = cats[i];
+    for (size_t j = 0; j < cats.size(); ++j) {
+      float& food = cats[j].memory.bowl_food;
       if (j == i || !(food > 0.0f) || !(std::fabs(mouth_x(i) - bowls_[j]) < 20.0f * scale())) {
         continue;
       }
@@ -313,7 +318,7 @@ class Household {
 
   // What the cat's action does to its needs and to the props.
   void care(size_t i, double now, double gap) {
-    Cat& cat = cats_[i];
+    Cat& cat = home_.cats[i];
     Pet& pet = pets_[i];
     const float s = scale();
     switch (kind_of(pet)) {
@@ -332,7 +337,7 @@ class Household {
         break;
       case ActionKind::Drink:
         if (!(std::fabs(mouth_x(i) - water_x_) < 20.0f * s &&
-              drink_from_bowl(cat, water_, float(10.0 * gap)))) {
+              drink_from_bowl(cat, home_.water, float(10.0 * gap)))) {
           end_action(i, now, Plan::timed(PlanKind::Sit, 2.0, "nothing_to_drink"));
         }
         break;
@@ -343,17 +348,17 @@ class Household {
       default:
         break;
     }
-    for (Cat& c : cats_) c.stats.litter = std::min(100.0f, float(litter_uses_) * 10.0f);
+    for (Cat& c : home_.cats) c.stats.litter = std::min(100.0f, float(home_.litter_uses) * 10.0f);
   }
 
   // What the host does when a cat starts an action.
   void react(size_t i) {
-    Cat& cat = cats_[i];
+    Cat& cat = home_.cats[i];
     const ActionKind k = kind_of(pets_[i]);
     ++diaries_[i].actions[k];
     if (k == ActionKind::Litter) {
       use_litter(cat, Rates{}.litter_per_use);
-      ++litter_uses_;
+      ++home_.litter_uses;
     } else if (k == ActionKind::Accident) {
       cat.stats.bladder = 0.0f;
     }
@@ -370,13 +375,13 @@ class Household {
 
   void check(size_t i, double now, const PoseFrame& frame) {
     const Pet& p = pets_[i];
-    const Stats& st = cats_[i].stats;
+    const Stats& st = home_.cats[i].stats;
     for (float need : {st.satiety, st.energy, st.happiness, st.hygiene, st.bladder, st.litter,
                        st.health, st.bond, st.hydration}) {
       if (!(need >= 0.0f && need <= 100.0f)) return fail("a need out of range", i, now);
     }
     if (!(st.weight >= 0.75f && st.weight <= 1.6f)) return fail("weight out of range", i, now);
-    if (!cats_[i].alive) return fail("died", i, now);
+    if (!home_.cats[i].alive) return fail("died", i, now);
     const Motion& m = p.motion;
     if (!std::isfinite(m.vx) || !std::isfinite(m.vy)) return fail("speed not finite", i, now);
     if (!(m.x >= world_.min_x && m.x <= world_.max_x)) return fail("outside the world", i, now);
@@ -396,7 +401,7 @@ class Household {
   }
 
   void step(size_t i, double now) {
-    Cat& cat = cats_[i];
+    Cat& cat = home_.cats[i];
     Pet& pet = pets_[i];
     // The needs follow in steps of a second or more: cheaper, and no coarser
     // than a slow tick.
@@ -424,10 +429,7 @@ class Household {
       }
     }
 
-    perceive(i, now);
-    const std::optional<Point> interest = feather_         ? minds_[i].toy_point
-                                          : owner_present_ ? std::optional(pointer_)
-                                                           : std::nullopt;
+    const Point interest = perceive(i, now);
     const StepContext ctx{world_, interest, scale(), half_width(i)};
     const PoseFrame frame = step_cat(pet, now, ctx, minds_[i], cache_);
     if (!(pet.action == seen_[i]) || pet.action_start == now) {
@@ -443,9 +445,10 @@ class Household {
 
   Desk desk_;
   World world_;
+  std::vector<Monitor> monitors_;
   Rng rng_;
   PathCache cache_;
-  std::vector<Cat> cats_;
+  SaveFile home_;
   std::vector<Pet> pets_;
   std::vector<MindState> minds_;
   std::vector<double> next_;
@@ -456,14 +459,11 @@ class Household {
   std::array<float, 3> bowls_{};
   float water_x_ = 0.0f;
   float litter_x_ = 0.0f;
-  float post_x_ = 0.0f;
-  float bed_x_ = 0.0f;
-  float water_ = 100.0f;
-  int litter_uses_ = 0;
   double fed_at_ = -kDay;
   bool owner_present_ = false;
   double next_pointer_ = 0.0;
   Point pointer_;
+  int64_t treat_day_ = -1;
   bool feather_ = false;
   std::optional<Spot> fish_;
   int64_t fish_day_ = -1;
