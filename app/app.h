@@ -50,6 +50,7 @@ namespace tavlin {
 // Private messages of the host window.
 inline constexpr UINT kMsgTray = WM_APP + 1;
 inline constexpr UINT kMsgRebuild = WM_APP + 2;
+inline constexpr UINT kMsgWindowsMoved = WM_APP + 3;  // posted to follow the moves the hook reported
 inline constexpr UINT kMsgPropClicked = WM_APP + 7;
 
 // Host window timers.
@@ -98,6 +99,7 @@ struct App {
 
   // ---- host events: window speeds, keys, typing --------------------------
   std::vector<WindowSpeed> window_speeds;  // the windows that carry cats
+  std::vector<MoveSeen> moves_seen;        // their moves the hook reported, not yet followed
   KeyState keys;                           // press times only, never what was typed
   std::vector<HWND> dialog_windows;        // open panels taking Tab, Enter and Escape
   bool rescan_now = false;                 // the displays changed: the next tick scans at once

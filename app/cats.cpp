@@ -94,7 +94,7 @@ Cat* cat_of(App& app, uint64_t id) {
 }
 
 void end_action(CatView& view, double now) {
-  if (can_end_action(place_of(view.pet, view.mind, view.drag_samples.has_value()))) {
+  if (can_end_action(place_of(view.pet, view.mind, view.drag_samples.has_value(), view.hidden))) {
     view.pet.action_end = now;
   }
 }
@@ -142,7 +142,7 @@ namespace {
 std::vector<CatPlace> places_of(const std::vector<CatView>& views) {
   std::vector<CatPlace> places;
   for (const CatView& view : views) {
-    places.push_back(place_of(view.pet, view.mind, view.drag_samples.has_value()));
+    places.push_back(place_of(view.pet, view.mind, view.drag_samples.has_value(), view.hidden));
   }
   return places;
 }

@@ -2,6 +2,7 @@
 #include "app/desktop.h"
 #include "app/host/events.h"
 #include "app/kitty.h"
+#include "app/logic/cats.h"
 #include "app/logic/commands.h"
 #include "app/logic/desktop_scan.h"
 #include "app/panels/options.h"
@@ -43,8 +44,15 @@ void watch_fullscreen(App& app) {
   }
   if (full == app.hidden) return;
   app.hidden = full;
-  // A cat inside a fight's dust cloud comes back out with the cloud, not before.
-  for (CatView& view : app.views) show_cat_view(view, !full && !view.hidden);
+  trace(secs_since_start(), full ? "cats hidden for a full-screen program" : "cats shown again");
+  if (full) {
+    // Nothing stays at the pointer over the full-screen program.
+    if (placing(app)) cancel_drag(app);
+    let_go_of_held_cats(app);
+  }
+  for (CatView& view : app.views) {
+    show_cat_view(view, !full && shown_after_full_screen(view.hidden, view.pet.action.kind));
+  }
   if (full) hide_scene(app);
   if (!full) {
     tick(app);
@@ -99,6 +107,9 @@ LRESULT CALLBACK host_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case kMsgRebuild:
       with_app([](App& app) { rebuild_panels(app); });
+      return 0;
+    case kMsgWindowsMoved:
+      with_app([](App& app) { follow_moved_windows(app); });
       return 0;
     case kMsgPropClicked:
       with_app([&](App& app) { on_prop_clicked(app, reinterpret_cast<HWND>(wp)); });

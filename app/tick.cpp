@@ -86,8 +86,9 @@ double step_one_cat(App& app, size_t i, double now, const Surroundings& around, 
                    (view.pet.sneak ? " sneak" : "") + tail);
   }
   if (!(view.pet.action == view.seen_action)) {
+    const Action seen = view.seen_action;
     view.seen_action = view.pet.action;
-    react_to_new_action(app, i, now);
+    react_to_new_action(app, i, seen, now);
   }
   return frame.delay;
 }
@@ -205,6 +206,9 @@ void tick(App& app) {
   if (app.rescan_now || rescan_due(need, now, app.last_rescan)) {
     app.rescan_now = false;
     app.last_rescan = now;
+    // Windows that moved since their records carry their cats first; the scan
+    // then finds their platforms where the cats already are.
+    update_window_speeds(app, now);
     std::vector<Platform> old = app.world.platforms;
     DesktopScan scan = scan_desktop(app.monitors);
     app.world.platforms = std::move(scan.platforms);
@@ -217,7 +221,6 @@ void tick(App& app) {
       view.pet.motion.x += by.x;
       view.pet.motion.y += by.y;
     }
-    update_window_speeds(app, now);
   }
 
   POINT cursor{};
@@ -241,7 +244,8 @@ void tick(App& app) {
   for (size_t i = 0; i < app.views.size(); ++i) {
     delays.push_back(step_one_cat(app, i, now, around, pointer));
     // The cats after this one see where its step took it.
-    places[i] = place_of(app.views[i].pet, app.views[i].mind, app.views[i].drag_samples.has_value());
+    const CatView& stepped = app.views[i];
+    places[i] = place_of(stepped.pet, stepped.mind, stepped.drag_samples.has_value(), stepped.hidden);
   }
   delays.push_back(render_scene(app, now));
   delays.push_back(spread_hammocks(app, now - app.last_scene, now));

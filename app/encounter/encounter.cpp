@@ -99,9 +99,9 @@ void close_encounter(App& app) {
   with_social(app, 0.0, [](Social& s) { close_encounter(s); });
 }
 
-void react_to_new_action(App& app, size_t index, double now) {
+void react_to_new_action(App& app, size_t index, const Action& seen, double now) {
   if (index >= app.views.size()) return;
-  with_social(app, now, [&](Social& s) { react_to_new_action(s, index, now); });
+  with_social(app, now, [&](Social& s) { react_to_new_action(s, index, seen, now); });
 }
 
 }  // namespace tavlin

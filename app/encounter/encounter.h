@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/pet/action.h"
+
 namespace tavlin {
 
 struct App;
@@ -18,6 +20,6 @@ void hiss_at(App& app, uint64_t from_id, uint64_t to_id, double now);
 // Ends the encounter in progress at once; every cat hidden in its cloud shows again.
 void close_encounter(App& app);
 // What a cat does when it starts a new action (the per-cat step saw it change).
-void react_to_new_action(App& app, size_t index, double now);
+void react_to_new_action(App& app, size_t index, const Action& seen, double now);
 
 }  // namespace tavlin

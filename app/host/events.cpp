@@ -27,7 +27,23 @@ bool stands_on(const std::vector<CatView>& views, PlatformId id) {
                      [&](const CatView& v) { return v.pet.motion.support == Support::on(id); });
 }
 
-void on_window_change(App& app, WindowChange change, HWND window) {
+// Carries or throws the cats on the window, step by step; true when one flew.
+bool ride_window(App& app, uint64_t window, std::span<const WindowMove> steps, bool redraw) {
+  const PlatformId id{window};
+  bool thrown = false;
+  for (const WindowMove& move : steps) {
+    for (CatView& view : app.views) {
+      if (!(view.pet.motion.support == Support::on(id))) continue;
+      carry_or_throw(view.pet.motion, move);
+      thrown = thrown || move.thrown;
+      // Shown at its new place from the frame it already shows, without rendering.
+      if (redraw && view.last_key) redraw_cat(view, view.last_key->facing_right, app.pixel_factor);
+    }
+  }
+  return thrown;
+}
+
+void on_window_change(App& app, WindowChange change, HWND window, double when) {
   const uint64_t w = window_id(window);
   const double now = secs_since_start();
   // Climbers let go of a window that moves or goes; its walls go with them
@@ -44,27 +60,40 @@ void on_window_change(App& app, WindowChange change, HWND window) {
   }
   // Events stream in while any window moves: only those of windows that
   // carry cats go further.
-  const PlatformId id{w};
-  if (!stands_on(app.views, id)) return;
-  std::optional<ScreenRect> frame;
-  if (change == WindowChange::Moved) frame = frame_bounds(window);
-  if (frame_gone(frame)) {
+  if (!stands_on(app.views, PlatformId{w})) return;
+  if (change == WindowChange::Gone) {
+    take_seen(app.moves_seen, w);
     forget_window(app.world, app.window_speeds, w);
     tick(app);
     return;
   }
-  std::optional<WindowMove> move = move_window(app.world, app.window_speeds, w, *frame, now, app.dpi);
-  if (!move) return;
-  for (CatView& view : app.views) {
-    if (!(view.pet.motion.support == Support::on(id))) continue;
-    carry_or_throw(view.pet.motion, *move);
-    // Shown at its new place from the frame it already shows, without rendering.
-    if (view.last_key) redraw_cat(view, view.last_key->facing_right, app.pixel_factor);
-  }
-  if (move->thrown) tick(app);
+  // Followed once the events already queued behind this one are in, so that
+  // a burst handled late counts as the steps it was.
+  if (app.moves_seen.empty()) PostMessageW(app.host, kMsgWindowsMoved, 0, 0);
+  app.moves_seen.push_back(MoveSeen{w, when});
 }
 
 }  // namespace
+
+void follow_moved_windows(App& app) {
+  const double now = secs_since_start();
+  bool changed = false;
+  while (!app.moves_seen.empty()) {
+    const uint64_t w = app.moves_seen.front().window;
+    std::vector<double> times = take_seen(app.moves_seen, w);
+    if (!stands_on(app.views, PlatformId{w})) continue;
+    std::optional<ScreenRect> frame = frame_bounds(window_of(w));
+    if (frame_gone(frame)) {
+      forget_window(app.world, app.window_speeds, w);
+      changed = true;
+      continue;
+    }
+    std::vector<WindowMove> steps =
+        follow_window(app.world, app.window_speeds, w, *frame, times, now, app.dpi);
+    changed = ride_window(app, w, steps, true) || changed;
+  }
+  if (changed) tick(app);
+}
 
 // ---- window events ------------------------------------------------------------
 
@@ -85,12 +114,13 @@ EventHooks::~EventHooks() {
 }
 
 void CALLBACK on_window_event(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
-                              DWORD, DWORD) {
+                              DWORD, DWORD event_ms) {
   // Only whole windows: not their caret, scroll bars or other parts.
   if (object != OBJID_WINDOW || child != CHILDID_SELF || !window) return;
   WindowChange change = window_change(event);
   if (change == WindowChange::None) return;
-  with_app([&](App& app) { on_window_change(app, change, window); });
+  const double when = event_secs(secs_since_start(), GetTickCount(), event_ms);
+  with_app([&](App& app) { on_window_change(app, change, window, when); });
 }
 
 void update_window_speeds(App& app, double now) {
@@ -100,9 +130,15 @@ void update_window_speeds(App& app, double now) {
     if (s.kind != SupportKind::Platform || is_hammock(s.platform)) continue;
     uint64_t w = s.platform.v;
     bool listed = std::any_of(seen.begin(), seen.end(), [&](const SeenWindow& x) { return x.window == w; });
-    if (!listed) seen.push_back(SeenWindow{w, frame_bounds(window_of(w))});
+    if (listed) continue;
+    // A minimised window is left to the scan, which takes its platform away.
+    std::optional<ScreenRect> frame = frame_bounds(window_of(w));
+    seen.push_back(SeenWindow{w, frame_gone(frame) ? std::nullopt : frame});
   }
-  refresh_window_speeds(app.window_speeds, seen, now);
+  for (const WindowStep& step :
+       refresh_window_speeds(app.world, app.window_speeds, seen, app.moves_seen, now, app.dpi)) {
+    ride_window(app, step.window, std::span(&step.move, 1), false);
+  }
 }
 
 void on_display_change(App& app) {

@@ -29,9 +29,15 @@ class EventHooks {
 };
 
 void CALLBACK on_window_event(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
-                              DWORD, DWORD);
+                              DWORD, DWORD event_ms);
 
-// The tick's rescan: the speed records follow the windows cats stand on.
+// The windows whose moves the hook reported are followed: their platforms,
+// speed records and the cats on them.
+void follow_moved_windows(App& app);
+
+// The tick's rescan, before the new scan: the windows cats stand on are read
+// again; each found elsewhere than its record carries or throws its cats as
+// its move events would.
 void update_window_speeds(App& app, double now);
 
 // The displays or work areas changed: monitors, floors and the desktop scan

@@ -18,15 +18,23 @@ namespace tavlin {
 
 namespace {
 
-// Escape puts down what is being placed; otherwise it puts the toy away and
-// ends follow mode.
 void on_escape(App& app) {
-  if (placing(app)) {
-    cancel_drag(app);
-    return;
+  switch (escape_does(placing(app), app.toy.has_value(), app.follow_mode)) {
+    case EscapeDoes::CancelPlacing:
+      cancel_drag(app);
+      break;
+    case EscapeDoes::PutToyAway:
+      stop_play(app);
+      break;
+    case EscapeDoes::StopFollowing:
+      // Not through end_follow: a cat perched on a wall stays there.
+      app.follow_mode = FollowMode::Off;
+      trace(secs_since_start(), "follow mode off");
+      tick(app);
+      break;
+    case EscapeDoes::Nothing:
+      break;
   }
-  stop_play(app);
-  end_follow(app);
 }
 
 void answer_typing(App& app, double now) {

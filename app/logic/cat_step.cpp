@@ -87,13 +87,14 @@ void perceive_hammocks(MindState& mind, const SaveFile& household, size_t cat,
 
 }  // namespace
 
-CatPlace place_of(const Pet& pet, const MindState& mind, bool dragged) {
+CatPlace place_of(const Pet& pet, const MindState& mind, bool dragged, bool in_cloud) {
   CatPlace place;
   place.support = pet.motion.support;
   place.x = pet.motion.x;
   place.y = pet.motion.y;
   place.action = pet.action;
   place.dragged = dragged;
+  place.hidden = in_cloud || pet.action.kind == ActionKind::Litter;
   if (mind.heading) place.heading = mind.heading->hammock;
   place.forced = mind.slots.forced.has_value();
   return place;
@@ -119,7 +120,7 @@ std::optional<size_t> nearest_cat(std::span<const CatPlace> places, size_t cat, 
   std::optional<size_t> nearest;
   float best = INFINITY;
   for (size_t k = 0; k < places.size(); ++k) {
-    if (k == cat || places[k].dragged) continue;
+    if (k == cat || places[k].dragged || places[k].hidden) continue;
     float d = std::fabs(places[k].x - places[cat].x);
     if (!(places[k].support == places[cat].support)) d += 400.0f * scale;
     if (d < best) {

@@ -34,11 +34,14 @@ struct CatPlace {
   float y = 0.0f;
   Action action;
   bool dragged = false;               // held by the pointer
+  bool hidden = false;                // in a fight's cloud or the covered litter box
   std::optional<PlatformId> heading;  // the hammock its mind is on the way to
   bool forced = false;                // a forced plan waits in its mind
 };
 
-CatPlace place_of(const Pet& pet, const MindState& mind, bool dragged);
+// A cat hidden in a fight's cloud (in_cloud) or inside the litter box is out
+// of the other cats' and the ball's reach.
+CatPlace place_of(const Pet& pet, const MindState& mind, bool dragged, bool in_cloud);
 
 // The toy that is out, as the cats see it.
 struct ToySeen {
@@ -79,7 +82,7 @@ float eat_point(float bowl_x, float cat_x, float reach);
 // Loafing or sleeping.
 bool resting(const Action& action);
 
-// The nearest other cat not held by the pointer: the horizontal distance,
+// The nearest other cat neither held by the pointer nor hidden: the horizontal distance,
 // plus 400 * s on another surface; the first on ties.
 std::optional<size_t> nearest_cat(std::span<const CatPlace> places, size_t cat, float scale);
 

@@ -156,6 +156,16 @@ TEST(CatStep, NearestCat) {
   MindState mind = h.perceived(0);
   ASSERT_TRUE(mind.buddy);
   EXPECT_EQ(mind.buddy->x, 900.0f);
+  // Nor are cats in a fight's cloud or inside the litter box.
+  Pet pet;
+  MindState own;
+  EXPECT_FALSE(place_of(pet, own, false, false).hidden);
+  EXPECT_TRUE(place_of(pet, own, false, true).hidden);
+  pet.action = Action::of(ActionKind::Litter);
+  EXPECT_TRUE(place_of(pet, own, false, false).hidden);
+  h.places[2].hidden = true;
+  EXPECT_EQ(nearest_cat(h.places, 0, 1.0f), 3u);
+  EXPECT_EQ(h.perceived(0).buddy->x, 100.0f);
 }
 
 TEST(CatStep, PropsFoodAndTimes) {

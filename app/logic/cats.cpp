@@ -95,6 +95,10 @@ std::optional<Cat> mourn_cat(SaveFile& household, size_t index, const std::vecto
   return adopt_random(breeds, {}, rng, now_unix);
 }
 
+bool shown_after_full_screen(bool in_cloud, ActionKind action) {
+  return !in_cloud && action != ActionKind::Litter;
+}
+
 void end_follow(FollowMode& mode, Pet* followed, double now) {
   bool was_on = mode != FollowMode::Off;
   mode = FollowMode::Off;

@@ -78,6 +78,11 @@ std::optional<Cat> mourn_cat(SaveFile& household, size_t index, const std::vecto
 // a wall following the pointer lets go of it.
 void end_follow(FollowMode& mode, Pet* followed, double now);
 
+// Whether a cat's window shows when the cats come back from hiding for a
+// full-screen program: not while it is in a fight's dust cloud or inside the
+// covered litter box; those come out on their own.
+bool shown_after_full_screen(bool in_cloud, ActionKind action);
+
 // What follow mode knows when the pointer is far above the cat.
 struct FollowContext {
   Point cursor;

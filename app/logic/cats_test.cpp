@@ -322,5 +322,26 @@ TEST(FollowRoute, ClimbingTowardsAPointerHeldHigh) {
   }
 }
 
+// A cat in the covered litter box was shown when a full-screen program ended,
+// sitting visibly in the box until it came out.
+TEST(FullScreen, CatsHiddenForTheirOwnReasonsStayHidden) {
+  struct Case {
+    const char* name;
+    bool in_cloud;
+    ActionKind action;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"walking", false, ActionKind::Walk, true},
+      {"asleep", false, ActionKind::Sleep, true},
+      {"inside the litter box", false, ActionKind::Litter, false},
+      {"in a fight's cloud", true, ActionKind::Crouch, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shown_after_full_screen(c.in_cloud, c.action), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace tavlin

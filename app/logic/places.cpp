@@ -128,7 +128,7 @@ std::optional<size_t> cat_near_point(size_t start, std::span<const CatPlace> pla
                                      std::span<const float> half_widths, Point point, float scale) {
   for (size_t i = start; i < places.size(); ++i) {
     const CatPlace& place = places[i];
-    if (place.dragged) continue;
+    if (place.dragged || place.hidden) continue;
     if (std::fabs(place.x - point.x) < half_widths[i] * 0.9f &&
         std::fabs(place.y - point.y) < 20.0f * scale) {
       return i;

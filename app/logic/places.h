@@ -81,7 +81,7 @@ float friendship_towards(const Cat& cat, uint64_t other_id);
 // The platforms the cats stand on, in cat order, repeats kept.
 std::vector<PlatformId> platform_windows(std::span<const CatPlace> places);
 
-// From start on, the first cat that is not held whose feet are near the
+// From start on, the first cat neither held nor hidden whose feet are near the
 // point: within 0.9 of its half body width along x and 20 px (scaled) along
 // y. half_widths runs parallel to places. To look further, call again from
 // the one after it.

@@ -178,6 +178,10 @@ TEST(OtherCats, CatNearAPoint) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(cat_near_point(c.start, places, half_widths, c.point, 1.0f), c.found);
   }
+  // A cat hidden in a fight's cloud or the covered litter box bats no ball.
+  std::vector<CatPlace> hidden = places;
+  hidden[0].hidden = true;
+  EXPECT_FALSE(cat_near_point(0, hidden, half_widths, {100.0f, 800.0f}, 1.0f));
   // A wider cat is found further off.
   const std::vector<float> wide{40.0f, 20.0f, 20.0f, 20.0f};
   EXPECT_EQ(cat_near_point(0, places, wide, {130.0f, 800.0f}, 1.0f), 0u);

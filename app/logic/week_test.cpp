@@ -277,7 +277,7 @@ class Household {
   // point the cat looks at.
   Point perceive(size_t i, double now) {
     std::vector<CatPlace> places;
-    for (size_t j = 0; j < pets_.size(); ++j) places.push_back(place_of(pets_[j], minds_[j], false));
+    for (size_t j = 0; j < pets_.size(); ++j) places.push_back(place_of(pets_[j], minds_[j], false, false));
     Surroundings around;
     around.places = places;
     around.bowls = bowls_;

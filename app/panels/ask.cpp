@@ -1,5 +1,7 @@
 // The question dialog: a cat's name, or one of the user's reminders.
 
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/breaks/breaks.h"
 #include "app/host/events.h"
@@ -246,6 +248,37 @@ void open_reminder_editor(App& app, std::optional<uint64_t> notice_id) {
   SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
   write_picker_day(w, lang);
   show_ask(w);
+}
+
+void rebuild_ask(App& app) {
+  AskWindow& w = app.ask;
+  if (!w.open) return;
+  auto raw_text = [&w] {
+    HWND edit = ask_control(w, kText);
+    std::wstring text(size_t(std::max(GetWindowTextLengthW(edit), 0)) + 1, L'\0');
+    text.resize(size_t(std::max(GetWindowTextW(edit, text.data(), int(text.size())), 0)));
+    return text;
+  };
+  std::wstring typed = raw_text();
+  if (std::optional<uint64_t> cat = w.rename_target) {
+    open_rename_dialog(app, *cat);
+  } else {
+    bool at = SendMessageW(ask_control(w, kAtRadio), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    uint32_t in = selection_of(w, kInChoice);
+    uint32_t repeat = selection_of(w, kRepeat);
+    SYSTEMTIME picked{};
+    SendMessageW(ask_control(w, kPicker), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
+    std::optional<uint64_t> edited = w.edited_notice;
+    close_ask(app);  // a new-reminder dialog would otherwise only come to the front
+    open_reminder_editor(app, edited);
+    if (!w.open) return;
+    SendMessageW(ask_control(w, kInChoice), CB_SETCURSEL, in, 0);
+    SendMessageW(ask_control(w, kRepeat), CB_SETCURSEL, repeat, 0);
+    SendMessageW(ask_control(w, kPicker), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&picked));
+    set_ask_when(w, at);
+    write_picker_day(w, app.language);
+  }
+  SetWindowTextW(ask_control(w, kText), typed.c_str());
 }
 
 LRESULT CALLBACK ask_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -505,6 +505,7 @@ void rebuild_panels(App& app) {
   rebuild_options(app);
   rebuild_status_window(app);
   rebuild_house(app);
+  rebuild_ask(app);
 }
 
 LRESULT CALLBACK options_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

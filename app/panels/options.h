@@ -55,6 +55,9 @@ void refresh_reminder_list(App& app);
 void open_rename_dialog(App& app, uint64_t cat_id);
 void open_reminder_editor(App& app, std::optional<uint64_t> notice_id);
 void close_ask(App& app);
+// The open question dialog built again in the language now in use, with
+// what the user typed and chose kept.
+void rebuild_ask(App& app);
 
 // After a language change: the open panels are built again in the new language.
 void rebuild_panels(App& app);

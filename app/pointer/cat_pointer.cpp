@@ -166,6 +166,10 @@ POINT message_point(HWND hwnd, LPARAM lp) {
   return p;
 }
 
+void let_go_of_held_cats(App& app) {
+  for (size_t i = 0; i < app.views.size(); ++i) let_go(app, i);
+}
+
 void handle_pointer_move(App& app, size_t i, float x, float y) {
   double now = secs_since_start();
   CatView& view = app.views[i];
@@ -195,8 +199,11 @@ LRESULT CALLBACK cat_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       with_app([&](App& app) {
         auto i = cat_at_window(app, hwnd);
         if (!i) return;
-        // A held cat whose capture was taken away unnoticed is let go here.
-        if (app.views[*i].drag_samples && GetCapture() != hwnd) {
+        // A held cat whose capture was taken away unnoticed, or whose button
+        // went up unseen, is let go here. NOTE: under Wine the capture can
+        // stay with a cat window that was hidden while it held the mouse.
+        bool button_down = (wp & MK_LBUTTON) != 0;
+        if (app.views[*i].drag_samples && (GetCapture() != hwnd || !button_down)) {
           let_go(app, *i);
           return;
         }

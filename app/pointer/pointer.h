@@ -20,6 +20,9 @@ struct App;
 // The pointer is over, or carrying, the cat at screen point (x, y).
 void handle_pointer_move(App& app, size_t cat_index, float x, float y);
 
+// Every cat held with the mouse is let go; it falls from where it hangs.
+void let_go_of_held_cats(App& app);
+
 // Starts carrying a thing at the cursor (a new drag replaces the one held);
 // the next click drops it.
 void begin_drag(App& app, DragKind kind, uint64_t id);

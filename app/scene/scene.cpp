@@ -323,7 +323,8 @@ bool stands_above(HWND upper, HWND lower) {
 }
 
 void hide_scene(App& app) {
-  for (Overlay* o : {&app.post_window, &app.litter_window, &app.water_window, &app.toy_window, &app.ball_window}) {
+  for (Overlay* o : {&app.post_window, &app.litter_window, &app.water_window, &app.toy_window,
+                     &app.ball_window, &app.dust, &app.ghost}) {
     hide_overlay(*o);
   }
   for (Overlay& o : app.mess_windows) hide_overlay(o);

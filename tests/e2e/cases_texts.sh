@@ -29,15 +29,30 @@ PY
   wait_host
 }
 
-# Waits up to 15 s for the trace to say which card texts were shortened;
-# prints the last such line.
-card_shortened() {
-  for _ in $(seq 75); do
-    grep -q 'status card shortened: ' "$dir/trace.txt" 2>/dev/null && break
-    sleep 0.2
-  done
-  grep 'status card shortened: ' "$dir/trace.txt" | tail -n1 | sed 's/.*status card shortened: //'
+# What the trace last said the card had to shorten.
+card_shortened() { grep 'status card shortened: ' "$dir/trace.txt" | tail -n1 | sed 's/.*status card shortened: //'; }
+
+# True once tab $1 of the status window reads something; it is in $tab.
+tab_reads() { tab=$(probe tab-text TavlinStatus 100 "$1" | tr -d '\r'); [ -n "$tab" ]; }
+
+# True once control $2 of the window of class $1 has the focus.
+focus_is() { [ "$(probe focus "$1" | tr -d '\r')" = "$2" ]; }
+
+# True once the options window shows tab $1.
+on_tab() { [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = "$1" ]; }
+
+# True once the screen shows the bottom right corner of the house window's
+# intro box (past its words) white; the screenshot is $dir/house-en.png.
+intro_on_white() {
+  local l t r b
+  read -r l t r b < <(probe rect TavlinHouse 0 | tr -d '\r') || return 1
+  import -window root "$dir/house-en.png"
+  colour=$(convert "$dir/house-en.png" -crop "1x1+$((r - 3))+$((b - 3))" -format '%[hex:p{0,0}]' info:)
+  [ "$colour" = FFFFFF ]
 }
+
+# True once the window of class $1 is titled $2.
+titled() { [ "$(probe title "$1" | tr -d '\r')" = "$2" ]; }
 
 # Each visible control of the window whose words do not fit, measured by the
 # probe in the interface face; fails naming them.
@@ -47,28 +62,39 @@ expect_whole_texts() {
   [ -z "$over" ] || fail "texts cut in $1 ($2): $over"
 }
 
-# The German card: "&" shows in the tab, the long relation word is whole, the
-# three-name memorial ends in an ellipsis, the buttons hold their words; the
-# tab strip has the focus and Enter presses Close.
-case_texts_status_card_whole_in_german() {
-  start_wordy_household de
+# The card in language $1, whose memorial line starts with $2 and whose
+# relation word $3 is the language's longest: "&" shows in the tab, the
+# buttons hold their words, the relation word is whole and the three-name
+# memorial ends in an ellipsis; the tab strip has the focus and Enter
+# presses Close.
+expect_whole_card() {
+  start_wordy_household "$1"
   probe post-command 1002 || fail "could not post 1002"
   probe wait-window TavlinStatus 10000 || fail "no status window"
-  wait_trace 'status card shortened' || fail "the card was never painted"
-  local tab shortened
-  tab=$(probe tab-text TavlinStatus 100 0 | tr -d '\r')
+  local shortened
+  tab=""
+  wait_until 10 "the status window has no tabs" tab_reads 0
   [ "$tab" = "Tom && Jerry" ] || fail "the tab reads '$tab', so its & is taken as a mnemonic"
+  expect_whole_texts TavlinStatus "$1"
+  wait_trace 'status card shortened' 15 || fail "the card never told what it shortened"
   shortened=$(card_shortened)
   echo "shortened: $shortened"
-  case "$shortened" in *"Können sich nicht"*) fail "the relation word was cut: $shortened" ;; esac
-  printf '%s' "$shortened" | grep -q 'Katzen, an die wir denken: Wilhelmina[^|]*…' ||
+  case "$shortened" in *"$3"*) fail "the relation word was cut: $shortened" ;; esac
+  printf '%s' "$shortened" | grep -q "$2: Wilhelmina[^|]*…" ||
     fail "the memorial line did not end in an ellipsis: $shortened"
-  expect_whole_texts TavlinStatus German
-  import -window root "$dir/status-de.png"
+  import -window root "$dir/status-$1.png"
   [ "$(probe focus TavlinStatus | tr -d '\r')" = 100 ] || fail "the window opened with no tab focused"
   probe type-keys 1 50 0x0D || fail "could not press Enter"
   probe wait-hidden TavlinStatus 10000 || fail "Enter did not press Close"
   quit_tavlin
+}
+
+case_texts_status_card_whole_in_german() {
+  expect_whole_card de "Katzen, an die wir denken" "Können sich nicht"
+}
+
+case_texts_status_card_whole_in_catalan() {
+  expect_whole_card ca "Gats que recordem" "No es poden"
 }
 
 # The Catalan options window: Tab starts on the tab strip and goes round in
@@ -78,8 +104,7 @@ case_texts_options_lists_and_buttons_in_catalan() {
   start_wordy_household ca
   probe post-command 72 || fail "could not post 72"
   probe wait-window TavlinOptions 10000 || fail "no options window"
-  sleep 1
-  [ "$(probe focus TavlinOptions | tr -d '\r')" = 100 ] || fail "the tab strip does not have the focus"
+  poll 10 focus_is TavlinOptions 100 || fail "the tab strip does not have the focus"
   expect_whole_texts TavlinOptions "general tab"
   local order="" id
   for _ in $(seq 7); do
@@ -91,12 +116,11 @@ case_texts_options_lists_and_buttons_in_catalan() {
   echo "Tab order:$order"
   [ "$order" = " 201 206 207 204 900 100" ] || fail "Tab goes$order"
   probe type-keys 1 100 0x27  # Right: the cats tab
-  sleep 0.5
-  [ "$(probe control TavlinOptions 100 tab | tr -d '\r')" = 1 ] || fail "Right did not open the cats tab"
+  poll 5 on_tab 1 || fail "Right did not open the cats tab"
   expect_whole_texts TavlinOptions "cats tab"
   import -window root "$dir/options-cats-ca.png"
   probe type-keys 2 100 0x27
-  sleep 0.5
+  poll 5 on_tab 3 || fail "Right did not open the reminders tab"
   expect_whole_texts TavlinOptions "reminders tab"
   probe control TavlinOptions 505 get-text >/dev/null || fail "no reminders list"
   import -window root "$dir/options-reminders-ca.png"
@@ -113,7 +137,7 @@ case_texts_pasted_emoji_name_saved_whole() {
   probe wait-window TavlinOptions 10000 || fail "no options window"
   probe control TavlinOptions 401 select 0
   probe control TavlinOptions 407 click
-  for _ in $(seq 50); do probe control TavlinAsk 601 get-text >/dev/null 2>&1 && break; sleep 0.2; done
+  wait_ask || fail "the rename button opened no dialog"
   local name="Bartholomew the Second " cut
   # 23 units and an emoji of two: the limit keeps only its first half.
   probe paste TavlinAsk 601 "${name}😀" || fail "could not paste"
@@ -125,38 +149,43 @@ case_texts_pasted_emoji_name_saved_whole() {
   quit_tavlin
 }
 
-# After a language change every open window speaks the new language, the
-# house window too, and its texts sit on white, not on grey boxes.
+# The house window's texts sit on white, not on grey boxes; after a language
+# change every open window speaks the new language, the house window too.
 case_texts_language_change_reaches_every_window() {
   start_tavlin --adopt tabby
   wait_host
   wait_file "$dir/data/save.json" 60
   probe post-command 66 || fail "could not post 66"
   probe wait-window TavlinHouse 10000 || fail "no house window"
+  colour=""
+  poll 10 intro_on_white || fail "the house window's intro sits on a #$colour box"
   probe post-command 1002 || fail "could not post 1002"
   probe wait-window TavlinStatus 10000 || fail "no status window"
+  probe post-command 79 || fail "could not post 79"
+  wait_ask || fail "no reminder editor"
+  probe control TavlinAsk 601 text "Feed the fish"
   probe post-command 72 || fail "could not post 72"
   probe wait-window TavlinOptions 10000 || fail "no options window"
   probe control TavlinOptions 201 select 3
   wait_saved '"lang": "de"' 10 || fail "Deutsch was not saved"
-  local title=""
-  for _ in $(seq 50); do
-    title=$(probe title TavlinHouse | tr -d '\r')
-    [ "$title" = "Zuhause" ] && break
-    sleep 0.2
-  done
-  [ "$title" = "Zuhause" ] || fail "the house window is still titled '$title'"
+  poll 10 titled TavlinHouse Zuhause || fail "the house window is still titled '$(probe title TavlinHouse)'"
   [ "$(probe control TavlinHouse 102 get-text | tr -d '\r')" = "Hinzufügen" ] ||
     fail "the house window's add button kept its English"
   [ "$(probe title TavlinOptions | tr -d '\r')" = "Tavlin-Optionen" ] || fail "the options window kept its English"
   expect_whole_texts TavlinHouse German
   import -window root "$dir/all-de.png"
-  # The bottom right corner of the intro text's box, past its words.
-  local l t r b colour
-  read -r l t r b < <(probe rect TavlinHouse 0 | tr -d '\r')
-  colour=$(convert "$dir/all-de.png" -crop "1x1+$((r - 3))+$((b - 3))" -format '%[hex:p{0,0}]' info:)
-  echo "intro box colour: $colour"
-  [ "$colour" = FFFFFF ] || fail "the house window's intro sits on a #$colour box"
+  # The reminder editor speaks German, keeps what was typed and names the
+  # picked day in German too.
+  poll 10 titled TavlinAsk "Neue Erinnerung" || fail "the reminder editor kept its English"
+  wait_ask || fail "the reminder editor went"
+  [ "$(probe control TavlinAsk 601 get-text | tr -d '\r')" = "Feed the fish" ] ||
+    fail "the reminder editor lost what was typed"
+  expect_whole_texts TavlinAsk German
+  local picked
+  picked=$(probe control TavlinAsk 605 get-text | tr -d '\r')
+  echo "the picker shows '$picked'"
+  case "$picked" in Mo.*|Di.*|Mi.*|Do.*|Fr.*|Sa.*|So.*) ;; *) fail "the picker names the day in another language: $picked" ;; esac
+  import -window root "$dir/editor-de.png"
   quit_tavlin
 }
 
@@ -165,7 +194,7 @@ case_texts_radial_hides_for_the_reminder_editor() {
   start_tavlin --adopt tabby
   wait_host
   wait_file "$dir/data/save.json" 60
-  sleep 2
+  probe wait-visible TavlinCat 10000 >/dev/null || fail "no cat on the desktop"
   probe right-click-cat || fail "no radial menu over the cat"
   probe post-command 79 || fail "could not post 79"
   probe wait-window TavlinAsk 10000 || fail "no reminder editor"

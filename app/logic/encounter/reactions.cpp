@@ -175,12 +175,12 @@ IconKind beg_icon(const Cat& cat, std::string_view label, bool treated_recently,
   return IconKind::Heart;
 }
 
-void react_to_new_action(Social& social, size_t index, double now) {
+void react_to_new_action(Social& social, size_t index, const Action& seen, double now) {
   if (index >= social.cats.size()) return;
   SocialCat& me = social.cats[index];
   Pet& pet = *me.pet;
   const ActionKind kind = pet.action.kind;
-  const ActionKind was = pet.previous_action.kind;
+  const ActionKind was = seen.kind;
 
   if (was == ActionKind::Chase) me.social_target->reset();
 

@@ -27,7 +27,10 @@ void learn_nap_spot(Memory& memory, float fraction);
 // The icon a begging cat shows: what it wants most.
 IconKind beg_icon(const Cat& cat, std::string_view label, bool treated_recently, float water);
 
-// Runs when the per-cat step sees the body of cat index begin a new action.
-void react_to_new_action(Social& social, size_t index, double now);
+// Runs when the per-cat step sees the body of cat index begin a new action;
+// `seen` is the action it last reacted to. That, not the body's own previous
+// action, says what the cat has just left: a call lifts a cat out of the
+// litter box through Dragged, which no tick sees.
+void react_to_new_action(Social& social, size_t index, const Action& seen, double now);
 
 }  // namespace tavlin

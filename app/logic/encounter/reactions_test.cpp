@@ -1,5 +1,7 @@
 #include "app/logic/encounter/reactions.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/logic/encounter/social_fixture.h"
@@ -18,7 +20,7 @@ class Reactions : public SocialFixture {
     view(i).pet.action = action;
     view(i).mind.slots.label = label;
     Social s = social();
-    react_to_new_action(s, i, now);
+    react_to_new_action(s, i, before, now);
   }
 };
 
@@ -109,6 +111,55 @@ TEST_F(Reactions, TheLitterBoxHidesTheCatAndCountsTheUse) {
   begin(0, Action::of(ActionKind::Sit), Action::of(ActionKind::Litter));
   EXPECT_FLOAT_EQ(cat(1).stats.litter, 100.0f);
   EXPECT_EQ(sink_.windows.size(), shown);
+}
+
+// A call lifts a cat out of what it does through Dragged, which no tick sees:
+// what it has left is the action last reacted to. Compared with the body's
+// own previous action, a cat called out of the box stayed hidden for hours.
+TEST_F(Reactions, ACalledCatLeavesWhatItWasSeenDoing) {
+  struct Case {
+    const char* name;
+    Action seen;
+    Action now_doing;
+    bool shown_again;
+    uint32_t uses;  // after 3
+    size_t messes;
+    int saves;
+    bool target_kept;
+  };
+  const Case cases[] = {
+      {"out of the litter box", Action::of(ActionKind::Litter), Action::of(ActionKind::Fall), true, 4,
+       0, 0, true},
+      {"out of an accident", Action::of(ActionKind::Accident), Action::of(ActionKind::Fall), false, 3,
+       1, 1, true},
+      {"out of a chase", Action::of(ActionKind::Chase), Action::of(ActionKind::Fall), false, 3, 0, 0,
+       false},
+      {"out of a nap", Action::of(ActionKind::Sleep), Action::of(ActionKind::Fall), false, 3, 0, 0,
+       true},
+      {"landing after the call", Action::of(ActionKind::Fall), Action::of(ActionKind::Land), false, 3,
+       0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    household_ = SaveFile{};
+    views_.clear();
+    sink_ = RecordingSink{};
+    add_cat(300.0f);
+    add_cat(900.0f);
+    household_.litter_uses = 3;
+    view(0).social_target = id(1);
+    view(0).pet.previous_action = Action::of(ActionKind::Dragged);
+    view(0).pet.action = c.now_doing;
+    Social s = social();
+    react_to_new_action(s, 0, c.seen, 10.0);
+    bool shown = std::find(sink_.windows.begin(), sink_.windows.end(),
+                           std::pair<size_t, bool>{0, true}) != sink_.windows.end();
+    EXPECT_EQ(shown, c.shown_again);
+    EXPECT_EQ(household_.litter_uses, c.uses);
+    EXPECT_EQ(household_.messes.size(), c.messes);
+    EXPECT_EQ(sink_.saves, c.saves);
+    EXPECT_EQ(view(0).social_target.has_value(), c.target_kept);
+  }
 }
 
 TEST_F(Reactions, AnAccidentLeavesAMessButIsNoUseOfTheBox) {
@@ -359,6 +410,30 @@ TEST_F(SocialPlans, GroomBuddy) {
   EXPECT_FLOAT_EQ(friendship_towards(cat(1), id(0)), 0.54f);  // +0.05 capped at 0.04 a day
   EXPECT_FLOAT_EQ(cat(1).stats.hygiene, 100.0f);
   EXPECT_FLOAT_EQ(cat(1).stats.happiness, 54.0f);
+}
+
+// A cat hidden in a fight's cloud or the covered litter box was groomed
+// through the walls: its hygiene rose while it was out of sight.
+TEST_F(SocialPlans, HiddenCatsAreNobodysBuddy) {
+  struct Case {
+    const char* name;
+    bool in_cloud;
+    ActionKind action;
+  };
+  const Case cases[] = {
+      {"in a fight's cloud", true, ActionKind::Crouch},
+      {"inside the litter box", false, ActionKind::Litter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view(1).hidden = c.in_cloud;
+    view(1).pet.action = Action::of(c.action);
+    cat(1).stats.hygiene = 50.0f;
+    cat(2).stats.hygiene = 50.0f;
+    begin(0, Action::of(ActionKind::Groom), Action::of(ActionKind::Walk), "groom_buddy");
+    EXPECT_FLOAT_EQ(cat(1).stats.hygiene, 50.0f);
+    EXPECT_FLOAT_EQ(cat(2).stats.hygiene, 56.0f);  // the next nearest is groomed instead
+  }
 }
 
 TEST_F(SocialPlans, AvoidBuddyAndHiss) {

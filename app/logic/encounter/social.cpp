@@ -53,7 +53,7 @@ void befriend(SocialCat& cat, const SocialCat& other, float change) {
 
 std::optional<size_t> nearest_other(const Social& social, size_t index) {
   std::vector<CatPlace> places;
-  for (const SocialCat& c : social.cats) places.push_back(place_of(*c.pet, *c.mind, c.dragged));
+  for (const SocialCat& c : social.cats) places.push_back(place_of(*c.pet, *c.mind, c.dragged, *c.hidden));
   return nearest_cat(places, index, social.scale);
 }
 

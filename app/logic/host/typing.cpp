@@ -4,6 +4,13 @@
 
 namespace tavlin {
 
+EscapeDoes escape_does(bool placing, bool toy_out, FollowMode follow) {
+  if (placing) return EscapeDoes::CancelPlacing;
+  if (toy_out) return EscapeDoes::PutToyAway;
+  if (follow != FollowMode::Off) return EscapeDoes::StopFollowing;
+  return EscapeDoes::Nothing;
+}
+
 KeyPress note_key(KeyState& keys, bool released, uint16_t vkey) {
   if (released) {
     keys.down = false;

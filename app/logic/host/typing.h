@@ -40,6 +40,12 @@ enum class KeyPress : uint8_t {
   Other,     // a new press of any other key
 };
 
+// What a new press of Escape does, the first that applies: put down what is
+// being placed; put the toy away (follow mode is off while a toy is out);
+// end follow mode, leaving the followed cat where it is, on a wall too.
+enum class EscapeDoes : uint8_t { Nothing, CancelPlacing, PutToyAway, StopFollowing };
+EscapeDoes escape_does(bool placing, bool toy_out, FollowMode follow);
+
 // One raw keyboard event. A key up clears the held flag whichever key it was.
 KeyPress note_key(KeyState& keys, bool released, uint16_t vkey);
 

@@ -215,5 +215,26 @@ TEST(TypingCats, SwatNearbyWalkFromAfarGrumpyOnlyMarks) {
   }
 }
 
+TEST(Escape, PutsDownThePlacingThenTheToyThenFollowMode) {
+  struct Case {
+    const char* name;
+    bool placing, toy;
+    FollowMode follow;
+    EscapeDoes want;
+  };
+  const Case cases[] = {
+      {"placing a hammock", true, false, FollowMode::Off, EscapeDoes::CancelPlacing},
+      {"placing with the laser out", true, true, FollowMode::Off, EscapeDoes::CancelPlacing},
+      {"the laser out", false, true, FollowMode::Off, EscapeDoes::PutToyAway},
+      {"following", false, false, FollowMode::Following, EscapeDoes::StopFollowing},
+      {"bored of following", false, false, FollowMode::Bored, EscapeDoes::StopFollowing},
+      {"nothing going on", false, false, FollowMode::Off, EscapeDoes::Nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(escape_does(c.placing, c.toy, c.follow), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace tavlin

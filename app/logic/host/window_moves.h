@@ -59,18 +59,6 @@ WindowSpeed* find_speed(std::vector<WindowSpeed>& speeds, uint64_t window);
 // The window's platform and its record both go.
 void forget_window(World& world, std::vector<WindowSpeed>& speeds, uint64_t window);
 
-// A window that cats stand on, as the tick sees it: its frame, when readable.
-struct SeenWindow {
-  uint64_t window = 0;
-  std::optional<ScreenRect> frame;
-};
-
-// The tick's refresh: records of windows no cat stands on go; a readable
-// frame is taken as seen now with the record's speed (0 for a new record); a
-// window whose frame cannot be read keeps its old record.
-void refresh_window_speeds(std::vector<WindowSpeed>& speeds, std::span<const SeenWindow> seen,
-                           double now);
-
 // ---- moves -------------------------------------------------------------------
 
 // A window faster than this (pixels per second) throws its cats off:
@@ -95,5 +83,54 @@ std::optional<WindowMove> move_window(World& world, std::vector<WindowSpeed>& sp
 
 // A cat standing on the moved window: carried along, or thrown.
 void carry_or_throw(Motion& motion, const WindowMove& move);
+
+// ---- following a window to where it is now -----------------------------------
+
+// A location change the hook reported and the host has not followed yet.
+struct MoveSeen {
+  uint64_t window = 0;
+  double time = 0.0;  // when it happened, seconds since start
+};
+
+// When the hook says a change happened, as seconds since start: the hook
+// gives the system's millisecond tick count of the event; `now` was read at
+// tick count `tick_now`. Never later than now.
+double event_secs(double now, uint32_t tick_now, uint32_t event_ms);
+
+// The times of the changes seen for the window, oldest first; they are used up.
+std::vector<double> take_seen(std::vector<MoveSeen>& seen, uint64_t window);
+
+// Brings the window's platform and record from where they were to the frame
+// it has now, as the moves it made: one step for each change in `seen` (the
+// times the hook reported since the record; a burst handled late is spread
+// evenly over them) or, when none is newer than the record, one step at now.
+// The steps are in order; each that throws ends the ride of the cats still
+// on it (apply them one by one with carry_or_throw). Without a platform to
+// carry, the record only takes the frame.
+std::vector<WindowMove> follow_window(World& world, std::vector<WindowSpeed>& speeds,
+                                      uint64_t window, const ScreenRect& frame,
+                                      std::span<const double> seen, double now, uint32_t dpi);
+
+// A window that cats stand on, as the tick sees it: its frame, when readable.
+struct SeenWindow {
+  uint64_t window = 0;
+  std::optional<ScreenRect> frame;
+};
+
+// One step of a window that carries cats.
+struct WindowStep {
+  uint64_t window = 0;
+  WindowMove move;
+};
+
+// The tick's refresh: records of windows no cat stands on go; a window found
+// elsewhere than its record moves exactly as its hook events would have moved
+// it (follow_window with the changes seen for it, which are used up); one in
+// its place takes its frame as seen now, with its speed (0 for a new record);
+// a window whose frame cannot be read keeps its old record.
+std::vector<WindowStep> refresh_window_speeds(World& world, std::vector<WindowSpeed>& speeds,
+                                              std::span<const SeenWindow> windows,
+                                              std::vector<MoveSeen>& seen, double now,
+                                              uint32_t dpi);
 
 }  // namespace tavlin

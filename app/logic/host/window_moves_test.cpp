@@ -166,7 +166,9 @@ TEST(WindowMoves, RecordsFollowTheWindowsCatsStandOn) {
   };
   const SeenWindow seen[] = {{1, ScreenRect{20, 30, 40, 50}}, {3, std::nullopt}, {4, ScreenRect{1, 2, 3, 4}},
                              {5, std::nullopt}};
-  refresh_window_speeds(speeds, seen, 9.0);
+  World world;
+  std::vector<MoveSeen> events;
+  EXPECT_TRUE(refresh_window_speeds(world, speeds, seen, events, 9.0, 96).empty());
   ASSERT_EQ(speeds.size(), 3u);
   EXPECT_EQ(speeds[0].window, 1u);
   EXPECT_EQ(speeds[0].frame, (ScreenRect{20, 30, 40, 50}));
@@ -178,6 +180,126 @@ TEST(WindowMoves, RecordsFollowTheWindowsCatsStandOn) {
   EXPECT_EQ(speeds[2].window, 4u);
   EXPECT_FLOAT_EQ(speeds[2].speed, 0.0f);
   EXPECT_DOUBLE_EQ(speeds[2].time, 9.0);
+}
+
+// A cat standing on a window while the window moves and the program follows
+// it by the hook's events and by the tick's refresh, in some order.
+struct Ride {
+  static constexpr uint64_t kWindow = 0x20020;
+  World world;
+  std::vector<WindowSpeed> speeds;
+  std::vector<MoveSeen> queued;  // events reported, not yet handled
+  ScreenRect frame{100, 500, 800, 900};
+  Motion cat;
+  double clock = 0.0;
+
+  Ride() {
+    world.platforms = {{PlatformId{kWindow}, 100.0f, 800.0f, 500.0f}};
+    speeds.push_back(WindowSpeed{kWindow, frame, 0.0, 0.0f});
+    cat.support = Support::on(PlatformId{kWindow});
+    cat.x = 300.0f;
+    cat.y = 500.0f;
+  }
+  void apply(std::span<const WindowMove> steps) {
+    for (const WindowMove& m : steps) {
+      if (cat.support == Support::on(PlatformId{kWindow})) carry_or_throw(cat, m);
+    }
+  }
+  // The window is moved by (dx, dy) at time t; its event waits in the queue.
+  void move(double t, int32_t dx, int32_t dy) {
+    clock = t;
+    frame = ScreenRect{frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
+    queued.push_back(MoveSeen{kWindow, t});
+  }
+  // The queued events are handled together, 1 ms after the last move.
+  void handle() {
+    clock += 0.001;
+    std::vector<double> times = take_seen(queued, kWindow);
+    if (times.empty()) return;
+    apply(follow_window(world, speeds, kWindow, frame, times, clock, 96));
+  }
+  // The tick's refresh runs 1 ms after the last move, before its events are handled.
+  void refresh() {
+    clock += 0.001;
+    const SeenWindow seen[] = {{kWindow, frame}};
+    std::vector<MoveSeen> received;
+    std::vector<WindowMove> steps;
+    for (const WindowStep& s : refresh_window_speeds(world, speeds, seen, received, clock, 96)) {
+      steps.push_back(s.move);
+    }
+    apply(steps);
+  }
+};
+
+enum class Order { EventFirst, RefreshFirst, AllEventsAfterTheMoves };
+
+TEST(WindowMoves, TheRideDoesNotDependOnWhatComesFirst) {
+  struct Case {
+    const char* name;
+    int steps;
+    int32_t dx, dy;   // per step
+    double interval;  // seconds between steps
+    Order order;
+    bool thrown;
+  };
+  const Case cases[] = {
+      // A slow drag up by 150 px, 5 px every 100 ms: the cat rides it exactly.
+      {"slow drag, events first", 30, 0, -5, 0.1, Order::EventFirst, false},
+      {"slow drag, the tick's refresh first", 30, 0, -5, 0.1, Order::RefreshFirst, false},
+      {"slow drag, its events queued to the end", 30, 0, -5, 0.1, Order::AllEventsAfterTheMoves,
+       false},
+      // A fling of six 100 px steps 16 ms apart, about 6000 px/s: the cat flies.
+      {"fling, events first", 6, 100, 0, 0.016, Order::EventFirst, true},
+      {"fling, the tick's refresh first", 6, 100, 0, 0.016, Order::RefreshFirst, true},
+      {"fling, its events queued to the end", 6, 100, 0, 0.016, Order::AllEventsAfterTheMoves, true},
+      // A window put elsewhere in one jump, long after it last moved: carried.
+      {"one jump, its event first", 1, 500, -200, 2.0, Order::EventFirst, false},
+      {"one jump, the tick's refresh first", 1, 500, -200, 2.0, Order::RefreshFirst, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ride ride;
+    for (int i = 1; i <= c.steps; ++i) {
+      ride.move(c.interval * i, c.dx, c.dy);
+      if (c.order == Order::RefreshFirst) ride.refresh();
+      if (c.order != Order::AllEventsAfterTheMoves) ride.handle();
+    }
+    ride.handle();
+    ride.refresh();
+    const float total_x = float(c.dx * c.steps), total_y = float(c.dy * c.steps);
+    const Platform& p = ride.world.platforms[0];
+    EXPECT_FLOAT_EQ(p.x0, 100.0f + total_x);
+    EXPECT_FLOAT_EQ(p.y, 500.0f + total_y);
+    if (c.thrown) {
+      EXPECT_EQ(ride.cat.support, Support::air());
+      EXPECT_GT(ride.cat.vx, 0.0f);
+    } else {
+      EXPECT_EQ(ride.cat.support, Support::on(PlatformId{Ride::kWindow}));
+      EXPECT_FLOAT_EQ(ride.cat.x, 300.0f + total_x);
+      EXPECT_FLOAT_EQ(ride.cat.y, 500.0f + total_y);
+    }
+  }
+}
+
+TEST(WindowMoves, HookTimesOnTheProgramsClock) {
+  struct Case {
+    const char* name;
+    uint32_t tick_now, event_ms;
+    double want;
+  };
+  const Case cases[] = {
+      {"40 ms ago", 10040, 10000, 9.96},
+      {"across the tick count's wrap", 20, 0xFFFFFFECu, 9.96},
+      {"stamped a tick after the reading", 10000, 10016, 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(event_secs(10.0, c.tick_now, c.event_ms), c.want);
+  }
+  std::vector<MoveSeen> seen{{1, 3.0}, {2, 1.0}, {1, 2.0}};
+  EXPECT_EQ(take_seen(seen, 1), (std::vector<double>{2.0, 3.0}));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].window, 2u);
 }
 
 TEST(WindowMoves, AGoneWindowTakesItsPlatformAndRecord) {
