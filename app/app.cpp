@@ -26,7 +26,14 @@ Slot<App>& app_slot() {
   return slot;
 }
 
+MessageQueue& message_queue() {
+  static thread_local MessageQueue queue;
+  return queue;
+}
+
 bool show_message(HWND owner, const std::string& text, bool question) {
+  // A message raised while this box is up waits for it to close.
+  BoxShown box(message_queue());
   std::wstring wide = widen(text);
   UINT flags = question ? MB_YESNO | MB_ICONQUESTION : MB_ICONINFORMATION;
   return MessageBoxW(owner, wide.c_str(), L"Tavlin", flags) == IDYES;
@@ -37,8 +44,9 @@ void show_pending_message(HWND owner) {
   // after the quit command): the message waits for the end of the message
   // loop, which shows it without an owner.
   if (owner && !IsWindow(owner)) return;
-  tavlin::show_pending_message(app_slot(),
-                               [&](const std::string& text) { show_message(owner, text, false); });
+  tavlin::show_pending_message(
+      app_slot(), message_queue(), [&](const std::string& text) { show_message(owner, text, false); },
+      [&] { return !owner || IsWindow(owner); });
 }
 
 namespace {

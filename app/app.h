@@ -65,6 +65,7 @@ struct App {
 
   SaveFile household;  // cats, memorial, settings, props, reminders
   SaveStore store;     // what this run may do with the household files
+  bool save_failure_told = false;  // the user knows the saves fail; reset by one that works
   std::vector<Breed> breeds;  // built-in, then the user's
   Rates rates;         // tuning values from balance.json
   // What the closed time did to each cat, applied once the cats are on the desktop.
@@ -169,10 +170,12 @@ bool with_app(Op&& op) {
   return app_slot().with(std::forward<Op>(op));
 }
 
+// The UI thread's message boxes: how many are up, and what waits for them.
+MessageQueue& message_queue();
 // MessageBoxW with the product name as caption; true only for Yes.
 bool show_message(HWND owner, const std::string& text, bool question);
-// Shows the waiting message, if any; with no owner when owner is null. A
-// destroyed owner leaves the message waiting.
+// Shows the waiting message, if any, unless another box is up; with no owner
+// when owner is null. A destroyed owner leaves the message waiting.
 void show_pending_message(HWND owner);
 
 void register_window_classes(HINSTANCE module);

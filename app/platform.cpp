@@ -32,6 +32,22 @@ std::string narrow(std::wstring_view utf16) {
   return out;
 }
 
+namespace {
+// Only the UI thread makes drawing objects and windows.
+int64_t g_live_drawing = 0;
+int64_t g_live_windows = 0;
+
+int64_t& live(Tally tally) { return tally == Tally::Window ? g_live_windows : g_live_drawing; }
+}  // namespace
+
+void note_made(Tally tally) { ++live(tally); }
+void note_released(Tally tally) { --live(tally); }
+
+std::string live_owners_text() {
+  return std::to_string(g_live_drawing) + " drawing objects live, " + std::to_string(g_live_windows) +
+         " windows live";
+}
+
 void fatal_with_code(const char* what) {
   fatal(std::string(what) + ": system error " + std::to_string(GetLastError()));
 }

@@ -11,6 +11,7 @@
 #include "app/host/events.h"
 #include "app/kitty.h"
 #include "app/logic/balance.h"
+#include "app/logic/cats.h"
 #include "app/logic/desktop_scan.h"
 #include "app/logic/household.h"
 #include "app/logic/places.h"
@@ -25,6 +26,7 @@
 #include "app/surface.h"
 #include "app/win32.h"
 #include "core/base/check.h"
+#include "core/base/convert.h"
 #include "core/breed/breed.h"
 #include "core/record/save.h"
 #include "core/record/settings.h"
@@ -91,7 +93,8 @@ void run(const StartArgs& args) {
   app->breeds = load_breeds(*folder);
   app->rates = load_balance(*folder).rates;
 
-  Loaded loaded = load_household(*folder, local_stamp());
+  Loaded loaded = load_household(*folder, local_stamp(), trunc_to<int64_t>(unix_now()));
+  for (const std::string& line : loaded.mended) trace(secs_since_start(), "save read: " + line);
   app->household = std::move(loaded.household);
   app->store = std::move(loaded.store);
   SaveFile& household = app->household;
@@ -153,7 +156,9 @@ void run(const StartArgs& args) {
 
   run_message_loop();
   hooks.reset();
-  // A message still waiting (raised as the host window went) is shown now.
+  // A message raised as the host window went is shown now; those that waited
+  // behind a box the user quit from go with the program.
+  message_queue().waiting.clear();
   show_pending_message(nullptr);
 
   bool saved = false;
@@ -171,7 +176,14 @@ void run(const StartArgs& args) {
 
 void save_now(App& app) {
   SaveClock clock{unix_now(), secs_since_start(), local_stamp()};
-  (void)save_household(app.store, app.household, clock);
+  Status saved = save_household(app.store, app.household, clock);
+  if (!saved) trace(clock.mono_now, "save failed: " + saved.error());
+  // The program goes on with a failing disk; the user is told, so changes
+  // are not lost without a word.
+  if (auto notice = save_failure_notice(app.save_failure_told, saved, app.language,
+                                        path_text(save_path(app.store.folder)))) {
+    add_message(app.pending_message, *notice);
+  }
 }
 
 }  // namespace tavlin

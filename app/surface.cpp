@@ -25,11 +25,11 @@ std::optional<Surface> Surface::make(int32_t width, int32_t height) {
 bool Surface::create(int32_t width, int32_t height) {
   width_ = width;
   height_ = height;
-  HDC screen = GetDC(nullptr);
-  dc_ = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
+  {
+    WindowDc screen(nullptr);
+    dc_.reset(CreateCompatibleDC(screen.get()));
+  }
   if (!dc_) return false;
-  note_gdi_made();
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -38,56 +38,38 @@ bool Surface::create(int32_t width, int32_t height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap_) note_gdi_made();
+  bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap_ || !bits) {
     DWORD code = GetLastError();
-    release();
+    bitmap_.reset();
+    dc_.reset();
     SetLastError(code);
     return false;
   }
   pixels_ = static_cast<uint32_t*>(bits);
-  previous_ = SelectObject(dc_, bitmap_);
+  selected_ = SelectGuard(dc_.get(), bitmap_.get());
   return true;
 }
 
-Surface::~Surface() { release(); }
-
 Surface::Surface(Surface&& o) noexcept
-    : dc_(std::exchange(o.dc_, nullptr)),
-      bitmap_(std::exchange(o.bitmap_, nullptr)),
-      previous_(std::exchange(o.previous_, nullptr)),
+    : dc_(std::move(o.dc_)),
+      bitmap_(std::move(o.bitmap_)),
+      selected_(std::move(o.selected_)),
       pixels_(std::exchange(o.pixels_, nullptr)),
       width_(std::exchange(o.width_, 0)),
       height_(std::exchange(o.height_, 0)) {}
 
 Surface& Surface::operator=(Surface&& o) noexcept {
   if (this != &o) {
-    release();
-    dc_ = std::exchange(o.dc_, nullptr);
-    bitmap_ = std::exchange(o.bitmap_, nullptr);
-    previous_ = std::exchange(o.previous_, nullptr);
+    // The old bitmap leaves its context before either is freed.
+    selected_ = std::move(o.selected_);
+    bitmap_ = std::move(o.bitmap_);
+    dc_ = std::move(o.dc_);
     pixels_ = std::exchange(o.pixels_, nullptr);
     width_ = std::exchange(o.width_, 0);
     height_ = std::exchange(o.height_, 0);
   }
   return *this;
-}
-
-void Surface::release() {
-  if (dc_ && previous_) SelectObject(dc_, previous_);
-  if (bitmap_) {
-    DeleteObject(bitmap_);
-    note_gdi_released();
-  }
-  if (dc_) {
-    DeleteDC(dc_);
-    note_gdi_released();
-  }
-  dc_ = nullptr;
-  bitmap_ = nullptr;
-  previous_ = nullptr;
-  pixels_ = nullptr;
 }
 
 void blit_scaled(Surface& surface, const Sprite& sprite, int32_t factor) {
@@ -132,40 +114,11 @@ void send_layered(WindowSend send, Surface& surface, HWND window, int32_t x, int
   }
 }
 
-Overlay::Overlay(Overlay&& o) noexcept
-    : surface(std::move(o.surface)),
-      drawn(o.drawn),
-      key(o.key),
-      clickable(o.clickable),
-      click_target(o.click_target),
-      window(std::exchange(o.window, nullptr)),
-      shown(o.shown),
-      placed(o.placed) {}
-
-Overlay& Overlay::operator=(Overlay&& o) noexcept {
-  if (this != &o) {
-    if (window) DestroyWindow(window);
-    surface = std::move(o.surface);
-    drawn = o.drawn;
-    key = o.key;
-    clickable = o.clickable;
-    click_target = o.click_target;
-    window = std::exchange(o.window, nullptr);
-    shown = o.shown;
-    placed = o.placed;
-  }
-  return *this;
-}
-
-Overlay::~Overlay() {
-  if (window) DestroyWindow(window);
-}
-
 Overlay create_overlay(HINSTANCE module, const wchar_t* class_name, DWORD extra_ex_style) {
   Overlay overlay;
-  overlay.window = CreateWindowExW(
+  overlay.window.reset(CreateWindowExW(
       extra_ex_style | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, class_name,
-      L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, module, nullptr);
+      L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, module, nullptr));
   if (!overlay.window) fatal_with_code("create overlay");
   return overlay;
 }
@@ -189,7 +142,7 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
     case Refresh::Nothing:
       break;
     case Refresh::Move:
-      move_layered(overlay.window, corner.x, corner.y);
+      move_layered(overlay.window.get(), corner.x, corner.y);
       overlay.placed = corner;
       break;
     case Refresh::Remake:
@@ -199,19 +152,19 @@ bool place_sprite(Overlay& overlay, uint64_t key, const Sprite& sprite, int32_t 
       blit_scaled(*overlay.surface, sprite, factor);
       overlay.drawn = true;
       overlay.key = key;
-      update_layered(*overlay.surface, overlay.window, corner.x, corner.y);
+      update_layered(*overlay.surface, overlay.window.get(), corner.x, corner.y);
       overlay.placed = corner;
       break;
   }
   if (overlay.shown) return false;
-  show_topmost(overlay.window);
+  show_topmost(overlay.window.get());
   overlay.shown = true;
   return true;
 }
 
 void hide_overlay(Overlay& overlay) {
   if (!overlay.shown) return;
-  ShowWindow(overlay.window, SW_HIDE);
+  ShowWindow(overlay.window.get(), SW_HIDE);
   overlay.shown = false;
 }
 
@@ -231,10 +184,10 @@ void set_clickable(Overlay& overlay, bool clickable, HWND target) {
   if (!changed) return;
   overlay.clickable = clickable;
   overlay.click_target = target;
-  LONG_PTR style = GetWindowLongPtrW(overlay.window, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_TRANSPARENT);
+  LONG_PTR style = GetWindowLongPtrW(overlay.window.get(), GWL_EXSTYLE) & ~LONG_PTR(WS_EX_TRANSPARENT);
   if (!clickable) style |= WS_EX_TRANSPARENT;
-  SetWindowLongPtrW(overlay.window, GWL_EXSTYLE, style);
-  SetWindowLongPtrW(overlay.window, GWLP_USERDATA, clickable ? LONG_PTR(target) : 0);
+  SetWindowLongPtrW(overlay.window.get(), GWL_EXSTYLE, style);
+  SetWindowLongPtrW(overlay.window.get(), GWLP_USERDATA, clickable ? LONG_PTR(target) : 0);
 }
 
 LRESULT CALLBACK overlay_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "app/logic/frames.h"
+#include "app/panels/gdi.h"
 #include "app/win32.h"
 #include "core/art/sprite.h"
 
@@ -18,13 +19,12 @@ class Surface {
   Surface(int32_t width, int32_t height);  // fatal when the bitmap cannot be made
   // None when the bitmap cannot be made.
   static std::optional<Surface> make(int32_t width, int32_t height);
-  ~Surface();
   Surface(Surface&& other) noexcept;
   Surface& operator=(Surface&& other) noexcept;
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return dc_.get(); }
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   // 0xAARRGGBB premultiplied, rows from the top.
@@ -33,12 +33,13 @@ class Surface {
  private:
   Surface() = default;
   bool create(int32_t width, int32_t height);
-  void release();
 
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  uint32_t* pixels_ = nullptr;
+  // Dropped in reverse order: the bitmap leaves the context, then goes, then
+  // the context.
+  UniqueMemoryDc dc_;
+  UniqueBitmap bitmap_;
+  SelectGuard selected_;
+  uint32_t* pixels_ = nullptr;  // the bitmap's bits
   int32_t width_ = 0;
   int32_t height_ = 0;
 };
@@ -64,16 +65,11 @@ struct Overlay {
   uint64_t key = 0;                // the caller's identity of the sprite (equal key, same pixels)
   bool clickable = false;
   HWND click_target = nullptr;     // where a click is reported
-  HWND window = nullptr;
+  UniqueHwnd window;
   bool shown = false;
   // Where the picture was last pushed to; an unchanged picture at the same
   // place is not sent again.
   std::optional<PixelPoint> placed;
-
-  Overlay() = default;
-  Overlay(Overlay&& other) noexcept;
-  Overlay& operator=(Overlay&& other) noexcept;
-  ~Overlay();
 };
 
 // A layered, non-activating, topmost popup of the class; fatal on failure.

@@ -161,17 +161,17 @@ void on_display_change(App& app) {
 
 std::optional<PropTarget> prop_of_window(const App& app, HWND window) {
   if (!window) return std::nullopt;
-  if (app.litter_window.window == window) return PropTarget{DragKind::LitterBox, 0};
-  if (app.water_window.window == window) return PropTarget{DragKind::WaterBowl, 0};
-  if (app.post_window.window == window) return PropTarget{DragKind::Post, 0};
+  if (app.litter_window.window.get() == window) return PropTarget{DragKind::LitterBox, 0};
+  if (app.water_window.window.get() == window) return PropTarget{DragKind::WaterBowl, 0};
+  if (app.post_window.window.get() == window) return PropTarget{DragKind::Post, 0};
   for (size_t i = 0; i < app.hammock_windows.size(); ++i) {
-    if (app.hammock_windows[i].window == window) return PropTarget{DragKind::Hammock, i};
+    if (app.hammock_windows[i].window.get() == window) return PropTarget{DragKind::Hammock, i};
   }
   for (size_t i = 0; i < app.views.size(); ++i) {
-    if (app.views[i].bed.window == window) return PropTarget{DragKind::Bed, app.household.cats[i].id};
+    if (app.views[i].bed.window.get() == window) return PropTarget{DragKind::Bed, app.household.cats[i].id};
   }
   for (size_t i = 0; i < app.views.size(); ++i) {
-    if (app.views[i].bowl.window == window) {
+    if (app.views[i].bowl.window.get() == window) {
       return PropTarget{DragKind::FoodBowl, app.household.cats[i].id};
     }
   }

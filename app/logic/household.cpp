@@ -5,6 +5,7 @@
 #include "core/base/convert.h"
 #include "core/sim/care.h"
 #include "core/sim/offline.h"
+#include "core/text/text.h"
 
 namespace tavlin {
 
@@ -68,6 +69,16 @@ std::vector<CatEvents> prepare_household(SaveFile& household, const std::vector<
   }
   apply_breeds(household.cats, breeds);
   return events;
+}
+
+std::optional<std::string> save_failure_notice(bool& told, const Status& saved, Lang lang,
+                                               const std::string& file) {
+  if (saved.ok()) {
+    told = false;
+    return std::nullopt;
+  }
+  if (std::exchange(told, true)) return std::nullopt;
+  return fill(tr(lang, "save.failed"), {{"{file}", file}});
 }
 
 }  // namespace tavlin

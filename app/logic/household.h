@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/logic/startup.h"
 #include "core/base/rng.h"
+#include "core/base/result.h"
 #include "core/breed/breed.h"
 #include "core/record/save.h"
+#include "core/record/settings.h"
 #include "core/sim/needs.h"
 
 namespace tavlin {
@@ -41,5 +44,12 @@ std::optional<Cat> adopt_random(const std::vector<Breed>& breeds, const std::vec
 std::vector<CatEvents> prepare_household(SaveFile& household, const std::vector<Breed>& breeds,
                                          const StartArgs& args, double now_unix,
                                          const Rates& rates, Rng& rng);
+
+// A failed save is told once per run of failures, and again only after a
+// save has worked in between; `told` carries that across saves. Returns the
+// message in lang, naming the file that could not be written, when this
+// save's failure is to be told.
+std::optional<std::string> save_failure_notice(bool& told, const Status& saved, Lang lang,
+                                               const std::string& file);
 
 }  // namespace tavlin

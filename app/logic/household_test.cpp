@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/text.h"
+
 namespace tavlin {
 namespace {
 
@@ -74,6 +76,31 @@ TEST_F(Household, ClosedTimeAgesEveryCat) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].first, household_.cats[0].id);
   for (const Cat& cat : household_.cats) EXPECT_GE(cat.age - before, 4.0 * 86400 - 60.0);
+}
+
+// A full disk or a read-only folder lost every change without a word.
+TEST(SaveFailureNotice, ToldOncePerRunOfFailures) {
+  const Status ok;
+  const Status failed = fail("cannot create save.tmp");
+  struct Step { const char* name; const Status* saved; bool told; };
+  const Step steps[] = {
+      {"a save that works says nothing", &ok, false},
+      {"the first failure is told", &failed, true},
+      {"the second failure in a row is not", &failed, false},
+      {"nor the third", &failed, false},
+      {"a save that works in between", &ok, false},
+      {"makes the next failure told again", &failed, true},
+  };
+  bool told = false;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    auto notice = save_failure_notice(told, *s.saved, Lang::De, "D:\\pets\\save.json");
+    ASSERT_EQ(notice.has_value(), s.told);
+    if (notice) {
+      EXPECT_EQ(*notice, fill(tr(Lang::De, "save.failed"), {{"{file}", "D:\\pets\\save.json"}}));
+      EXPECT_NE(notice->find("D:\\pets\\save.json"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // absent is dropped. Message boxes are never shown while it is borrowed:
 // code writes a pending message, shown once the borrow has ended.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/base/check.h"
 
@@ -55,14 +57,70 @@ class Slot {
   bool destroyed_ = false;
 };
 
-// Shows the state's pending message, if any, with the borrow already ended:
-// the message box runs its own loop, in which timers borrow the state again.
+// Message boxes are shown one at a time. A message raised while a box is up
+// waits; the messages that waited together are shown in one box, each text
+// once, as soon as the open box is closed. So a burst of refusals cannot
+// stack boxes inside each other's loops, and quitting still works.
+struct MessageQueue {
+  int open = 0;                      // message boxes up now, questions included
+  std::vector<std::string> waiting;  // oldest first, no text twice
+
+  void add(std::string text) {
+    if (std::find(waiting.begin(), waiting.end(), text) == waiting.end()) {
+      waiting.push_back(std::move(text));
+    }
+  }
+  std::string take_joined() {
+    std::string out;
+    for (const std::string& text : waiting) out += (out.empty() ? "" : "\n\n") + text;
+    waiting.clear();
+    return out;
+  }
+};
+
+// Counts a message box as up for its lifetime.
+class BoxShown {
+ public:
+  explicit BoxShown(MessageQueue& queue) : queue_(queue) { ++queue_.open; }
+  ~BoxShown() { --queue_.open; }
+  BoxShown(const BoxShown&) = delete;
+  BoxShown& operator=(const BoxShown&) = delete;
+
+ private:
+  MessageQueue& queue_;
+};
+
+// Moves the state's pending message, if any, into the queue; nothing while
+// the state is borrowed.
 // T has a member `std::optional<std::string> pending_message`.
+template <class T>
+void take_pending_message(Slot<T>& slot, MessageQueue& queue) {
+  slot.with([&](T& state) {
+    if (auto text = std::exchange(state.pending_message, std::nullopt)) queue.add(std::move(*text));
+  });
+}
+
+// Shows the state's pending message, and whatever waits with it, with the
+// borrow already ended: the message box runs its own loop, in which timers
+// borrow the state again. While another box is up it only joins the queue.
+// can_show() is asked before every box (the owner may have gone meanwhile).
+template <class T, class Show, class CanShow>
+void show_pending_message(Slot<T>& slot, MessageQueue& queue, Show&& show, CanShow&& can_show) {
+  take_pending_message(slot, queue);
+  while (queue.open == 0 && !slot.borrowed() && !queue.waiting.empty() && can_show()) {
+    std::string text = queue.take_joined();
+    {
+      BoxShown box(queue);
+      show(text);
+    }
+    // A message raised while the box was up and not taken since.
+    take_pending_message(slot, queue);
+  }
+}
+
 template <class T, class Show>
-void show_pending_message(Slot<T>& slot, Show&& show) {
-  std::optional<std::string> text;
-  slot.with([&](T& state) { text = std::exchange(state.pending_message, std::nullopt); });
-  if (text) show(*text);
+void show_pending_message(Slot<T>& slot, MessageQueue& queue, Show&& show) {
+  show_pending_message(slot, queue, std::forward<Show>(show), [] { return true; });
 }
 
 }  // namespace tavlin

@@ -41,13 +41,13 @@ void create_ask_window(App& app, const std::string& title, int32_t client_height
   AskWindow& w = app.ask;
   Monitor monitor = cursor_monitor();
   PanelBox outer = panel_box(monitor, 340, client_height, kAskStyle, WS_EX_DLGMODALFRAME);
-  w.window = CreateWindowExW(WS_EX_DLGMODALFRAME, L"TavlinAsk", widen(title).c_str(), kAskStyle, outer.x,
-                             outer.y, outer.width, outer.height, nullptr, nullptr, app.module, nullptr);
+  w.window.reset(CreateWindowExW(WS_EX_DLGMODALFRAME, L"TavlinAsk", widen(title).c_str(), kAskStyle, outer.x,
+                                 outer.y, outer.width, outer.height, nullptr, nullptr, app.module, nullptr));
   if (!w.window) fatal_with_code("create ask window");
   w.open = true;
   w.dpi = monitor.dpi;
   w.font = ui_font(w.dpi);
-  add_dialog_window(app, w.window);
+  add_dialog_window(app, w.window.get());
 }
 
 HWND add_control(App& app, const wchar_t* cls, const std::string& text, DWORD style, DWORD ex_style,
@@ -55,13 +55,13 @@ HWND add_control(App& app, const wchar_t* cls, const std::string& text, DWORD st
   AskWindow& w = app.ask;
   PanelBox b = dpi_scale(box, w.dpi);
   HWND control = CreateWindowExW(ex_style, cls, widen(text).c_str(), style | WS_CHILD | WS_VISIBLE, b.x, b.y,
-                                 b.width, b.height, w.window, reinterpret_cast<HMENU>(INT_PTR(id)),
+                                 b.width, b.height, w.window.get(), reinterpret_cast<HMENU>(INT_PTR(id)),
                                  app.module, nullptr);
   if (control && w.font) SendMessageW(control, WM_SETFONT, WPARAM(w.font.get()), TRUE);
   return control;
 }
 
-HWND ask_control(const AskWindow& w, int id) { return w.open ? GetDlgItem(w.window, id) : nullptr; }
+HWND ask_control(const AskWindow& w, int id) { return w.open ? GetDlgItem(w.window.get(), id) : nullptr; }
 
 void set_ask_when(const AskWindow& w, bool at) {
   SendMessageW(ask_control(w, kInRadio), BM_SETCHECK, at ? BST_UNCHECKED : BST_CHECKED, 0);
@@ -78,7 +78,7 @@ void add_buttons(App& app, const std::string& ok, const std::string& cancel, int
   const int ids[] = {IDOK, IDCANCEL};
   for (size_t i = 0; i < 2; ++i) {
     HWND button = CreateWindowExW(0, L"BUTTON", widen(words[i]).c_str(), styles[i] | WS_CHILD | WS_VISIBLE,
-                                  row[i].x, row[i].y, row[i].width, row[i].height, w.window,
+                                  row[i].x, row[i].y, row[i].width, row[i].height, w.window.get(),
                                   reinterpret_cast<HMENU>(INT_PTR(ids[i])), app.module, nullptr);
     if (button && w.font) SendMessageW(button, WM_SETFONT, WPARAM(w.font.get()), TRUE);
   }
@@ -97,8 +97,8 @@ void write_picker_day(const AskWindow& w, Lang lang) {
 }
 
 void show_ask(const AskWindow& w) {
-  ShowWindow(w.window, SW_SHOW);
-  SetForegroundWindow(w.window);
+  ShowWindow(w.window.get(), SW_SHOW);
+  SetForegroundWindow(w.window.get());
   SetFocus(ask_control(w, kText));
 }
 
@@ -158,14 +158,10 @@ void close_ask(App& app) {
   AskWindow& w = app.ask;
   w.rename_target.reset();
   w.edited_notice.reset();
-  HWND window = w.window;
   bool was_open = w.open;
   w.open = false;
-  w.window = nullptr;
-  if (was_open && window) {
-    remove_dialog_window(app, window);
-    DestroyWindow(window);
-  }
+  if (was_open && w.window) remove_dialog_window(app, w.window.get());
+  w.window.reset();  // the controls go before their font
   w.font.reset();
 }
 
@@ -197,7 +193,7 @@ void open_reminder_editor(App& app, std::optional<uint64_t> notice_id) {
   hide_radial_menu(app);
   AskWindow& w = app.ask;
   if (!edited && w.open && !w.edited_notice) {
-    SetForegroundWindow(w.window);
+    SetForegroundWindow(w.window.get());
     return;
   }
   Notice notice = edited ? *edited : Notice{};

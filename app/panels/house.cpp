@@ -132,37 +132,29 @@ void build_house_window(App& app, const HouseModel& model, PanelBox box, uint32_
   house.dpi = dpi;
   house.font = ui_font(dpi);
   HFONT font = house.font.get();
-  std::vector<std::string> column_words = {escape_mnemonics(model.add), escape_mnemonics(model.remove),
-                                           escape_mnemonics(model.close)};
+  // The button column gives way to the list no further than the post
+  // button below the list needs for the longer of its two texts.
   std::vector<std::string> post_words = {escape_mnemonics(tr(app.language, "radial.post")),
                                          escape_mnemonics(tr(app.language, "house.post_off"))};
-  std::vector<int32_t> column_needs = button_needs(font, column_words, dpi);
   std::vector<int32_t> post_needs = button_needs(font, post_words, dpi);
   int32_t post_need = std::max(post_needs[0], post_needs[1]);
-  PanelBox layout = dpi_scale(PanelBox{262, 84, 122, 28}, dpi);
   int32_t left_limit = dpi_scale(16, dpi) + std::max(post_need, dpi_scale(120, dpi)) + dpi_scale(16, dpi);
-  PanelBox column = fit_button_row(std::span(&layout, 1),
-                                   std::vector<int32_t>{*std::max_element(column_needs.begin(), column_needs.end())},
-                                   left_limit)[0];
-  int32_t give_way = layout.x - column.x;
-  auto at = [&](PanelBox b) { return dpi_scale(b, dpi); };
-  auto in_column = [&](int32_t y, int32_t h) { return PanelBox{column.x, dpi_scale(y, dpi), column.width, dpi_scale(h, dpi)}; };
-  auto left_of_column = [&](PanelBox b) {
-    PanelBox scaled = at(b);
-    scaled.width -= give_way;
-    return scaled;
-  };
+  ButtonColumn column =
+      button_column(font, dpi, {262, 0, 122, 0}, {model.add, model.remove, model.close}, left_limit);
+  auto at = [dpi](PanelBox b) { return dpi_scale(b, dpi); };
   HINSTANCE m = app.module;
   add_control(window, m, 0, L"STATIC", SS_NOPREFIX, model.intro, 0, at({16, 12, 368, 40}));
   add_control(window, m, 0, L"STATIC", SS_NOPREFIX, model.list_caption, 0, at({16, 62, 240, 20}));
   house.list = add_control(window, m, WS_EX_CLIENTEDGE, L"LISTBOX", WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, "",
-                           kListId, left_of_column({16, 84, 230, 70}));
-  house.add = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, column_words[0], kAddId, in_column(84, 28));
-  house.remove = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, column_words[1], kRemoveId, in_column(118, 28));
+                           kListId, column.left_of({16, 84, 230, 70}));
+  house.add = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, escape_mnemonics(model.add), kAddId,
+                          column.at(84, 28));
+  house.remove = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, escape_mnemonics(model.remove), kRemoveId,
+                             column.at(118, 28));
   house.post = add_control(window, m, 0, L"BUTTON", WS_TABSTOP, escape_mnemonics(model.post), kPostId,
-                           left_of_column({16, 168, 230, 28}));
-  add_control(window, m, 0, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, column_words[2], kCloseId,
-              in_column(208, 30));
+                           column.left_of({16, 168, 230, 28}));
+  add_control(window, m, 0, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, escape_mnemonics(model.close), kCloseId,
+              column.at(208, 30));
   set_font_everywhere(window, font);
   fill_house_list(house, model);
   add_dialog_window(app, window);
@@ -223,8 +215,7 @@ void close_house(App& app) {
   close_house_window(app);
   app.hammock_highlight = {};
   if (was_open) {
-    trace(secs_since_start(),
-          "house window closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
+    trace(secs_since_start(), "house window closed, " + live_owners_text());
   }
   tick(app);
 }

@@ -56,7 +56,8 @@ struct Builder {
               int id, HFONT font = nullptr) {
     HWND control = CreateWindowExW(ex_style, cls, widen(text).c_str(),
                                    style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, b.x, b.y, b.width,
-                                   b.height, w.window, reinterpret_cast<HMENU>(INT_PTR(id)), module, nullptr);
+                                   b.height, w.window.get(), reinterpret_cast<HMENU>(INT_PTR(id)), module,
+                                   nullptr);
     if (!control) return nullptr;
     SendMessageW(control, WM_SETFONT, WPARAM(font ? font : w.font.get()), TRUE);
     if (tab >= 0) w.tab_controls[size_t(tab)].push_back(control);
@@ -94,46 +95,18 @@ struct Builder {
   }
 };
 
-// A column of buttons at x 280, 130 wide at 96 DPI, made as wide as its
-// widest words; the controls on its left (from x 28) give way, keeping at
-// least 160 pixels at 96 DPI.
-struct ButtonColumn {
-  uint32_t dpi = 96;
-  PanelBox column;        // x and width in device pixels
-  int32_t give_way = 0;   // how much narrower the controls on its left become
-
-  PanelBox at(int32_t y, int32_t h) const {
-    return {column.x, dpi_scale(y, dpi), column.width, dpi_scale(h, dpi)};
-  }
-  PanelBox left_of(PanelBox box) const {
-    PanelBox b = dpi_scale(box, dpi);
-    b.width -= give_way;
-    return b;
-  }
-};
-
-ButtonColumn button_column(const OptionsWindow& w, const std::vector<std::string>& words) {
-  std::vector<std::string> shown;
-  for (const std::string& word : words) shown.push_back(escape_mnemonics(word));
-  std::vector<int32_t> needs = button_needs(w.font.get(), shown, w.dpi);
-  PanelBox layout = dpi_scale(PanelBox{280, 0, 130, 0}, w.dpi);
-  int32_t widest = needs.empty() ? 0 : *std::max_element(needs.begin(), needs.end());
-  PanelBox column = fit_button_row(std::span(&layout, 1), std::vector<int32_t>{widest}, dpi_scale(28 + 160, w.dpi))[0];
-  return {w.dpi, column, layout.x - column.x};
-}
-
 void fill_list_box(const OptionsWindow& w, HWND list, const std::vector<std::string>& lines) {
   if (w.open) fill_list_lines(list, lines);
 }
 
 uint32_t combo_selection(const OptionsWindow& w, int id) {
   if (!w.open) return 0;
-  LRESULT r = SendMessageW(GetDlgItem(w.window, id), CB_GETCURSEL, 0, 0);
+  LRESULT r = SendMessageW(GetDlgItem(w.window.get(), id), CB_GETCURSEL, 0, 0);
   return r < 0 ? 0 : uint32_t(r);
 }
 
 bool checkbox_checked(const OptionsWindow& w, int id) {
-  return w.open && SendMessageW(GetDlgItem(w.window, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return w.open && SendMessageW(GetDlgItem(w.window.get(), id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 std::optional<size_t> list_selection(HWND list) {
@@ -181,14 +154,14 @@ OptionsModel model_of(const App& app) {
 void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox outer, uint32_t dpi) {
   OptionsWindow& w = app.options;
   w.dpi = dpi;
-  w.window = CreateWindowExW(WS_EX_DLGMODALFRAME, L"TavlinOptions", widen(m.title).c_str(), kOptionsStyle,
-                             outer.x, outer.y, outer.width, outer.height, nullptr, nullptr, app.module,
-                             nullptr);
+  w.window.reset(CreateWindowExW(WS_EX_DLGMODALFRAME, L"TavlinOptions", widen(m.title).c_str(),
+                                 kOptionsStyle, outer.x, outer.y, outer.width, outer.height, nullptr, nullptr,
+                                 app.module, nullptr));
   if (!w.window) fatal_with_code("create options window");
   w.open = true;
   w.font = ui_font(dpi);
   w.bold = ui_font_px(dpi_scale(20, dpi), FW_BOLD);
-  add_dialog_window(app, w.window);
+  add_dialog_window(app, w.window.get());
 
   using namespace options_id;
   Builder b{w, app.module};
@@ -216,7 +189,12 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   b.check(kGeneral, m.autostart_label, {28, d + 60, 380, 22}, kAutostart, m.autostart);
 
   // cats
-  ButtonColumn cats_column = button_column(w, {m.status, m.call, m.rename, m.rehome, m.adopt});
+  // The buttons right of each list are as wide as their widest words; the
+  // controls on their left give way, keeping 160 pixels at 96 DPI.
+  const PanelBox column_layout{280, 0, 130, 0};
+  const int32_t column_limit = dpi_scale(28 + 160, dpi);
+  ButtonColumn cats_column = button_column(w.font.get(), dpi, column_layout,
+                                           {m.status, m.call, m.rename, m.rehome, m.adopt}, column_limit);
   w.cats = b.list_at(kCatsTab, cats_column.left_of({28, 48, 240, 124}), kCatsList);
   b.button_at(kCatsTab, m.status, cats_column.at(48, 28), kStatus);
   b.button_at(kCatsTab, m.call, cats_column.at(82, 28), kCall);
@@ -242,7 +220,8 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   b.check(kReminders, m.stretch.label, {28, 85, 250, 22}, kStretchOn, m.stretch.on);
   b.combo(kReminders, m.stretch.intervals, m.stretch.selection, {290, 85, 120, 200}, kStretchMinutes);
   b.label(kReminders, m.breaks_note, {28, 120, 380, 36});
-  ButtonColumn notices_column = button_column(w, {m.notice_new, m.notice_edit, m.notice_delete});
+  ButtonColumn notices_column = button_column(w.font.get(), dpi, column_layout,
+                                              {m.notice_new, m.notice_edit, m.notice_delete}, column_limit);
   b.add_at(kReminders, L"STATIC", m.notices_label, SS_NOPREFIX, 0, notices_column.left_of({28, 166, 240, 20}),
            0);
   w.notices = b.list_at(kReminders, notices_column.left_of({28, 186, 240, 100}), kNotices);
@@ -267,9 +246,9 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   fill_cats(w, m.cat_labels, m.renamable, 0);
   fill_list_box(w, w.notices, m.notice_lines);
   show_options_tab(w, int(tab));
-  ShowWindow(w.window, SW_SHOW);
-  SetForegroundWindow(w.window);
-  focus_first(w.window, kTabs);
+  ShowWindow(w.window.get(), SW_SHOW);
+  SetForegroundWindow(w.window.get());
+  focus_first(w.window.get(), kTabs);
 }
 
 // ---- the controls' handlers --------------------------------------------------------
@@ -444,8 +423,8 @@ void open_options_window(App& app, int tab) {
   hide_radial_menu(app);
   if (app.options.open) {
     show_options_tab(app.options, tab);
-    ShowWindow(app.options.window, SW_SHOW);
-    SetForegroundWindow(app.options.window);
+    ShowWindow(app.options.window.get(), SW_SHOW);
+    SetForegroundWindow(app.options.window.get());
     return;
   }
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
@@ -458,16 +437,12 @@ void open_options_window(App& app, int tab) {
 void close_options(App& app) {
   OptionsWindow& w = app.options;
   bool was_open = w.open;
-  HWND window = w.window;
   w.open = false;
-  w.window = nullptr;
   w.tabs = w.cats = w.adopt_kind = w.rename = w.notices = nullptr;
   for (auto& list : w.tab_controls) list.clear();
   w.renamable.clear();
-  if (was_open && window) {
-    remove_dialog_window(app, window);
-    DestroyWindow(window);
-  }
+  if (was_open && w.window) remove_dialog_window(app, w.window.get());
+  w.window.reset();  // the controls go before their fonts
   w.font.reset();
   w.bold.reset();
 }
@@ -476,7 +451,7 @@ void rebuild_options(App& app) {
   OptionsWindow& w = app.options;
   if (!w.open) return;
   RECT r{};
-  GetWindowRect(w.window, &r);
+  GetWindowRect(w.window.get(), &r);
   size_t tab = w.tab;
   uint32_t dpi = w.dpi;
   close_options(app);

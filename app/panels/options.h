@@ -19,7 +19,7 @@ struct App;
 
 struct OptionsWindow {
   bool open = false;
-  HWND window = nullptr;
+  UniqueHwnd window;  // class "TavlinOptions"
   std::array<std::vector<HWND>, kOptionsTabs> tab_controls;  // each tab's controls, in table order
   UniqueFont font, bold;
   HWND tabs = nullptr;
@@ -34,7 +34,7 @@ struct OptionsWindow {
 
 struct AskWindow {
   bool open = false;
-  HWND window = nullptr;
+  UniqueHwnd window;  // class "TavlinAsk"
   UniqueFont font;
   std::optional<uint64_t> rename_target;  // the cat being named
   std::optional<uint64_t> edited_notice;  // the reminder being edited

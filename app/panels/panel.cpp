@@ -90,6 +90,27 @@ std::vector<int32_t> button_needs(HFONT font, std::span<const std::string> words
   return needs;
 }
 
+PanelBox ButtonColumn::at(int32_t y, int32_t h) const {
+  return {column.x, dpi_scale(y, dpi), column.width, dpi_scale(h, dpi)};
+}
+
+PanelBox ButtonColumn::left_of(PanelBox box) const {
+  PanelBox b = dpi_scale(box, dpi);
+  b.width -= give_way;
+  return b;
+}
+
+ButtonColumn button_column(HFONT font, uint32_t dpi, PanelBox layout, const std::vector<std::string>& words,
+                           int32_t left_limit) {
+  std::vector<std::string> shown;
+  for (const std::string& word : words) shown.push_back(escape_mnemonics(word));
+  std::vector<int32_t> needs = button_needs(font, shown, dpi);
+  PanelBox scaled = dpi_scale(layout, dpi);
+  int32_t widest = needs.empty() ? 0 : *std::max_element(needs.begin(), needs.end());
+  PanelBox column = fit_button_row(std::span(&scaled, 1), std::span(&widest, 1), left_limit)[0];
+  return {dpi, column, scaled.x - column.x};
+}
+
 void fill_list_lines(HWND list, std::span<const std::string> lines) {
   if (!list) return;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);

@@ -45,6 +45,22 @@ int32_t text_width(HFONT font, std::string_view text);
 // and margins included.
 std::vector<int32_t> button_needs(HFONT font, std::span<const std::string> words, uint32_t dpi);
 
+// A column of buttons sharing one x, as wide as its widest words (escaped
+// for mnemonics) but reaching no further left than left_limit; the controls
+// on its left give way by as much as it grew.
+struct ButtonColumn {
+  uint32_t dpi = 96;
+  PanelBox column;       // x and width in device pixels
+  int32_t give_way = 0;  // how much narrower the controls on its left become
+
+  // The column's box at a 96-DPI y and height.
+  PanelBox at(int32_t y, int32_t h) const;
+  // A 96-DPI box on the column's left, scaled and narrowed.
+  PanelBox left_of(PanelBox box) const;
+};
+ButtonColumn button_column(HFONT font, uint32_t dpi, PanelBox layout, const std::vector<std::string>& words,
+                           int32_t left_limit);
+
 // Fills a list box and lets it scroll sideways as far as its widest line
 // (the box needs WS_HSCROLL), so no line loses its end.
 void fill_list_lines(HWND list, std::span<const std::string> lines);

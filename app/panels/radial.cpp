@@ -142,8 +142,7 @@ void hide_radial(RadialMenu& menu) {
   menu.hover.reset();
   KillTimer(menu.window.get(), kTimerOpening);
   ShowWindow(menu.window.get(), SW_HIDE);
-  trace(secs_since_start(),
-        "radial menu closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
+  trace(secs_since_start(), "radial menu closed, " + live_owners_text());
 }
 
 void hide_radial_menu(App& app) { hide_radial(app.radial); }

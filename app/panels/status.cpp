@@ -231,8 +231,7 @@ void close_status(App& app) {
   status.medicine = nullptr;
   status.shortened.clear();
   if (was_open) {
-    trace(secs_since_start(),
-          "status window closed, " + std::to_string(live_gdi_objects()) + " drawing objects live");
+    trace(secs_since_start(), "status window closed, " + live_owners_text());
   }
 }
 

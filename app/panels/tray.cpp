@@ -70,8 +70,7 @@ void show_tray_menu(HWND host) {
                                     cursor.y, 0, host, nullptr));
   PostMessageW(host, WM_NULL, 0, 0);
   menu.reset();
-  trace(secs_since_start(), "tray menu closed with " + std::to_string(chosen) + ", " +
-                                std::to_string(live_gdi_objects()) + " drawing objects live");
+  trace(secs_since_start(), "tray menu closed with " + std::to_string(chosen) + ", " + live_owners_text());
   if (chosen == 0) return;
   with_app([&](App& app) { run_command(app, int(chosen)); });
   show_pending_message(host);

@@ -27,7 +27,7 @@ constexpr double kShownAfterPlacing = 3.0;
 
 std::optional<size_t> mess_at_window(const App& app, HWND window) {
   for (size_t i = 0; i < app.mess_windows.size(); ++i) {
-    if (app.mess_windows[i].window == window) return i;
+    if (app.mess_windows[i].window.get() == window) return i;
   }
   return std::nullopt;
 }
@@ -66,14 +66,14 @@ void begin_drag(App& app, DragKind kind, uint64_t id) {
   if (app.capture) {
     // A drag from a menu replaces one carried with the button down.
     app.capture = false;
-    if (GetCapture() == app.ghost.window) ReleaseCapture();
+    if (GetCapture() == app.ghost.window.get()) ReleaseCapture();
   }
 }
 
 void hold_drag_capture(App& app) {
   if (!app.drag) return;
   app.capture = true;
-  SetCapture(app.ghost.window);
+  SetCapture(app.ghost.window.get());
 }
 
 bool placing(const App& app) { return app.drag.has_value(); }

@@ -5,31 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "app/logic/scene/note_layout.h"
+#include "app/panels/gdi.h"
+#include "app/panels/panel.h"
+#include "app/surface.h"
+#include "app/win32.h"
+#include "core/art/color.h"
 #include "core/art/props.h"
 
 namespace tavlin {
 
 namespace {
-
-void delete_font(HFONT font) { DeleteObject(font); }
-using UniqueFont = Unique<HFONT, &delete_font>;
-
-// Puts the previous font back when the text of one run is done.
-class SelectFont {
- public:
-  SelectFont(HDC dc, HFONT font) : dc_(dc), previous_(SelectObject(dc, font)) {}
-  ~SelectFont() {
-    if (previous_) SelectObject(dc_, previous_);
-  }
-  SelectFont(const SelectFont&) = delete;
-  SelectFont& operator=(const SelectFont&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
 
 // One text line with its font, measured at a width.
 struct TextRun {
@@ -38,31 +28,7 @@ struct TextRun {
   NoteRun size;
 };
 
-int CALLBACK face_found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-bool has_face(HDC dc, const wchar_t* face) {
-  LOGFONTW wanted{};
-  wanted.lfCharSet = DEFAULT_CHARSET;
-  wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
-  bool found = false;
-  EnumFontFamiliesExW(dc, &wanted, &face_found, reinterpret_cast<LPARAM>(&found), 0);
-  return found;
-}
-
-// NOTE: Wine ships no "Segoe UI"; its own "Tahoma" is the nearest face, and
-// the system's default face stands in when neither is there.
-std::wstring text_face(HDC dc) {
-  for (const wchar_t* face : {L"Segoe UI", L"Tahoma"}) {
-    if (has_face(dc, face)) return face;
-  }
-  return L"";
-}
-
-std::vector<TextRun> layout_note_text(HDC dc, const NoteTexts& texts, double k, int32_t max_width,
-                                      const std::wstring& face) {
+std::vector<TextRun> layout_note_text(HDC dc, const NoteTexts& texts, double k, int32_t max_width) {
   std::vector<TextRun> runs;
   const std::pair<NoteStyle, const std::string*> items[] = {
       {NoteStyle::Title, &texts.title}, {NoteStyle::Tip, &texts.tip}, {NoteStyle::Hint, &texts.hint}};
@@ -73,10 +39,10 @@ std::vector<TextRun> layout_note_text(HDC dc, const NoteTexts& texts, double k, 
     run.text = widen(bound_note_text(*text));
     run.font.reset(CreateFontW(-int(std::lround(k * double(look.size))), 0, 0, 0, look.weight, look.italic, 0, 0,
                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               CLEARTYPE_QUALITY, 0, face.c_str()));
+                               CLEARTYPE_QUALITY, 0, ui_face()));
     RECT rect{0, 0, max_width, 0};
     {
-      SelectFont selected(dc, run.font.get());
+      SelectGuard selected(dc, run.font.get());
       DrawTextW(dc, run.text.c_str(), int(run.text.size()), &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     }
     run.size = {style, int32_t(rect.right), int32_t(rect.bottom)};
@@ -89,11 +55,6 @@ std::vector<NoteRun> sizes(const std::vector<TextRun>& runs) {
   std::vector<NoteRun> out;
   for (const TextRun& r : runs) out.push_back(r.size);
   return out;
-}
-
-// 0x00BBGGRR to an opaque premultiplied 0xFFRRGGBB pixel.
-uint32_t pixel_of(uint32_t color) {
-  return 0xFF000000u | (color & 0xFFu) << 16 | (color & 0xFF00u) | (color >> 16 & 0xFFu);
 }
 
 void fill_cell(Surface& surface, int32_t c, int32_t r, int32_t f, uint32_t pixel) {
@@ -119,8 +80,8 @@ bool draw_note(NoteWindow& note, const NoteTexts& texts, double k, int32_t f, in
   std::fill(surface.pixels().begin(), surface.pixels().end(), 0u);
   const int32_t columns = w / f;
   const int32_t rows = h / f;
-  const uint32_t cream = pixel_of(rgb(0xFFFCF4));
-  const uint32_t outline = pixel_of(kArtOutline);
+  const uint32_t cream = opaque_pixel(rgb(0xFFFCF4));
+  const uint32_t outline = opaque_pixel(kArtOutline);
   for (int32_t r = 0; r < rows + 2; ++r) {
     for (int32_t c = 0; c < columns; ++c) {
       if (!note_cell(c, r, columns, rows, tail)) continue;
@@ -130,7 +91,7 @@ bool draw_note(NoteWindow& note, const NoteTexts& texts, double k, int32_t f, in
     }
   }
 
-  std::vector<TextRun> runs = layout_note_text(surface.dc(), texts, k, w - 23 * f, note.face);
+  std::vector<TextRun> runs = layout_note_text(surface.dc(), texts, k, w - 23 * f);
   std::vector<NoteRun> measured = sizes(runs);
   const int32_t stacked = stacked_height(measured, f);
   const int32_t top = std::max(2 * f, (h - stacked) / 2);
@@ -141,7 +102,7 @@ bool draw_note(NoteWindow& note, const NoteTexts& texts, double k, int32_t f, in
     // The last lines of a bubble cut at its work area's height are left out.
     RECT rect{17 * f, y, w - 6 * f, std::min(y + runs[i].size.height, h - 2 * f)};
     if (rect.bottom > rect.top) {
-      SelectFont selected(surface.dc(), runs[i].font.get());
+      SelectGuard selected(surface.dc(), runs[i].font.get());
       SetTextColor(surface.dc(), note_style_look(runs[i].size.style).color);
       DrawTextW(surface.dc(), runs[i].text.c_str(), int(runs[i].text.size()), &rect, DT_WORDBREAK | DT_NOPREFIX);
     }
@@ -149,7 +110,7 @@ bool draw_note(NoteWindow& note, const NoteTexts& texts, double k, int32_t f, in
   }
   GdiFlush();
 
-  const uint32_t paw = pixel_of(rgb(0x6A60C8));
+  const uint32_t paw = opaque_pixel(rgb(0x6A60C8));
   const int32_t first = paw_row(top, stacked_height(measured, f, true), f);
   for (size_t r = 0; r < kPawArt.size(); ++r) {
     for (size_t c = 0; c < kPawArt[r].size(); ++c) {
@@ -195,8 +156,7 @@ bool show_note(NoteWindow& note, const NoteTexts& texts, uint32_t dpi, float sca
       hide_note(note);
       return false;
     }
-    if (note.face.empty()) note.face = text_face(probe->dc());
-    std::vector<TextRun> runs = layout_note_text(probe->dc(), texts, k, int32_t(240.0 * k), note.face);
+    std::vector<TextRun> runs = layout_note_text(probe->dc(), texts, k, int32_t(240.0 * k));
     note.size = note_size(sizes(runs), f, work_height - 2 * f);
     note.measured = wanted;
   }

@@ -26,7 +26,6 @@ struct NoteWindow {
   std::optional<std::pair<NoteTexts, uint32_t>> drawn;
   int32_t drawn_tail = 0;
   std::optional<PixelPoint> placed;  // where the picture was last sent
-  std::wstring face;  // the text face, found at the first drawing
 };
 
 // A hidden layered, non-activating, topmost popup; fatal when it cannot be made.

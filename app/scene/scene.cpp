@@ -81,9 +81,9 @@ void grow(App& app, std::vector<Overlay>& windows, size_t n, const wchar_t* cls,
 // them stands above it now.
 void keep_in_front(App& app, Overlay& prop, const std::vector<size_t>& cats) {
   bool needed = std::any_of(cats.begin(), cats.end(), [&](size_t i) {
-    return i < app.views.size() && !stands_above(prop.window, app.views[i].window.get());
+    return i < app.views.size() && !stands_above(prop.window.get(), app.views[i].window.get());
   });
-  if (needed) raise_overlay(prop.window, prop.shown);
+  if (needed) raise_overlay(prop.window.get(), prop.shown);
 }
 
 double draw_litter_box(App& app, const SceneFacts& facts, int32_t e) {
@@ -171,13 +171,13 @@ double draw_hammocks(App& app, const SceneFacts& facts, int32_t e) {
       (on_edge ? in_front : behind).push_back(k);
     }
     bool wrong = shown || std::any_of(behind.begin(), behind.end(), [&](size_t k) {
-                   return !stands_above(o.window, app.views[k].window.get());
+                   return !stands_above(o.window.get(), app.views[k].window.get());
                  }) ||
                  std::any_of(in_front.begin(), in_front.end(), [&](size_t k) {
-                   return !stands_above(app.views[k].window.get(), o.window);
+                   return !stands_above(app.views[k].window.get(), o.window.get());
                  });
     if (!wrong) continue;
-    raise_overlay(o.window, o.shown);
+    raise_overlay(o.window.get(), o.shown);
     for (size_t k : in_front) raise_window(app.views[k].window.get());
   }
   return delay;

@@ -6,6 +6,11 @@
 
 namespace tavlin {
 
+// A colour as an opaque sprite pixel, 0xFFRRGGBB.
+constexpr uint32_t opaque_pixel(uint32_t color) {
+  return 0xFF000000u | (color & 0xFFu) << 16 | (color & 0xFF00u) | (color >> 16 & 0xFFu);
+}
+
 // Per channel a + (b - a) * t, rounded, clamped to 0..255; t is not clamped,
 // so t above 1 moves past b.
 uint32_t lerp_color(uint32_t a, uint32_t b, float t);

@@ -16,8 +16,6 @@ namespace {
 
 using Rows = std::string_view;
 
-uint32_t opaque(uint32_t bgr) { return 0xFF000000u | (bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu); }
-
 bool inside(const Sprite& s, int64_t x, int64_t y) {
   return x >= 0 && y >= 0 && uint64_t(x) < s.width && uint64_t(y) < s.height;
 }
@@ -241,7 +239,7 @@ Sprite new_sprite(uint64_t width, uint64_t height, uint64_t anchor) {
 
 void set_pixel(Sprite& sprite, int64_t x, int64_t y, uint32_t color) {
   if (!inside(sprite, x, y)) return;
-  sprite.pixels[size_t(uint64_t(y) * sprite.width + uint64_t(x))] = opaque(color);
+  sprite.pixels[size_t(uint64_t(y) * sprite.width + uint64_t(x))] = opaque_pixel(color);
 }
 
 void fill_rect(Sprite& sprite, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t color) {

@@ -402,10 +402,6 @@ uint32_t shade(const LabelCanvas& c, float d, int64_t x, int64_t y, RC code, uin
   return color;
 }
 
-uint32_t opaque(uint32_t bgr) {
-  return 0xFF000000u | (bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu);
-}
-
 }  // namespace
 
 void fur_fluff(LabelCanvas& canvas, float detail, uint32_t seed, uint32_t passes, uint32_t threshold) {
@@ -478,7 +474,7 @@ Sprite render_sprite(const Appearance& look, const PoseFrame& frame) {
           if (c.inner[i] != 0) color = lerp_color(color, pal.outline, 0.55f);
         }
       }
-      s.pixels[i] = opaque(color);
+      s.pixels[i] = opaque_pixel(color);
     }
   }
 

@@ -73,7 +73,7 @@ TEST(ParseBreed, AcceptsAndRejects) {
       {"range of three", sized("[0.9, 1.0, 1.1]"), false},
       {"range of one", sized("[0.9]"), false},
       {"range as object", sized(R"({"lo": 0.9, "hi": 1.1})"), false},
-      {"range past f32", sized("[0.9, 1e39]"), false},
+      {"range past f32 saturates", sized("[0.9, 1e39]"), true},
       {"no traits", R"({"id": "x", "name": )" + std::string(kName) + R"(, "coat": )" + kCoat +
                         R"(, "size": [1, 1], "build": [1, 1]})", false},
       {"array form", R"(["x", ["E", "C", "N"], null, )" + std::string(kCoat) +

@@ -1,6 +1,7 @@
 #include "core/json/codec.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -44,9 +45,10 @@ Error unknown_variant(std::string_view name, std::string_view expected) {
 
 namespace {
 
-// Parses a number's text in the width of F. A value too large for F fails
-// (1e39 is no f32); one too small for F becomes the nearest F, as zero or a
-// subnormal, since reading it that way loses nothing a cat could notice.
+// Parses a number's text in the width of F. Every JSON number is taken: one
+// too large for F saturates to F's largest value of its sign (1e308 in an f32
+// is 3.4e38), one too small becomes the nearest F, as zero or a subnormal.
+// A saved record is never refused for a number it holds.
 template <class F>
 Status read_float(const Value& v, F& out, std::string_view type) {
   if (v.kind != Kind::Number) return type_error(v, type);
@@ -58,14 +60,15 @@ Status read_float(const Value& v, F& out, std::string_view type) {
     // Tell overflow from underflow by the decimal exponent of the text.
     double wide = std::strtod(v.text.c_str(), nullptr);
     if (std::fabs(wide) >= 1.0) {
-      return fail("number out of range: " + v.text + " does not fit " + std::string(type));
+      parsed = std::copysign(std::numeric_limits<F>::max(), F(wide < 0.0 ? -1 : 1));
+    } else {
+      parsed = F(wide);
     }
-    parsed = F(wide);
   } else if (ec != std::errc() || ptr != last) {
     return fail("invalid number " + v.text);
   }
   if (!std::isfinite(parsed)) {
-    return fail("number out of range: " + v.text + " does not fit " + std::string(type));
+    parsed = std::copysign(std::numeric_limits<F>::max(), parsed);
   }
   out = parsed;
   return {};

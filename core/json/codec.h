@@ -91,8 +91,8 @@ Error unknown_variant(std::string_view name, std::string_view expected);
 // ---- scalars ----------------------------------------------------------------
 
 Status read(const Value& v, bool& out);
-Status read(const Value& v, float& out);     // any number that fits an f32
-Status read(const Value& v, double& out);    // any number that fits an f64
+Status read(const Value& v, float& out);     // any number; past the f32 range it saturates
+Status read(const Value& v, double& out);    // any number; past the f64 range it saturates
 Status read(const Value& v, int64_t& out);   // integer literals only
 Status read(const Value& v, uint64_t& out);
 Status read(const Value& v, uint32_t& out);

@@ -270,8 +270,8 @@ TEST(CatRecord, FieldForms) {
        minimal_with(R"({"glutton": 0.5, "affectionate": 0.5, "grumpy": 0.5, "adventurous": 0.5,
              "lazy": 0.5, "playful": 0.5})", "[0.1, 0.2, 0.3, 0.4, 0.5]"),
        "invalid length 5, expected struct Traits with 9 elements"},
-      {"f32 overflow", minimal_with(R"("satiety": 80)", R"("satiety": 1e39)"),
-       "number out of range: 1e39 does not fit f32"},
+      // 1e39 in a float field once refused the whole household.
+      {"f32 overflow saturates", minimal_with(R"("satiety": 80)", R"("satiety": 1e39)"), ""},
       {"f32 underflow reads as zero", minimal_with(R"("satiety": 80)", R"("satiety": 1e-50)"), ""},
       {"friend pair of three", minimal_with(R"("nap_spots")", R"("friends": [[1, 0.5, 2]], "nap_spots")"),
        "invalid length 3, expected a tuple of size 2"},

@@ -5,6 +5,7 @@
 // (`MemorialEntry`).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ struct Mess {
   float x = 0.0f;       // floor position, screen pixels
   bool puddle = false;  // a puddle, else a pile
 };
+
+// The cats leave at most this many messes on the floor.
+inline constexpr size_t kMaxMesses = 8;
 
 struct MemorialEntry {
   std::string name;

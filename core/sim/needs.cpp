@@ -45,11 +45,13 @@ namespace {
 
 Status read_rate(const json::Value& v, float& out, float fallback) {
   if (v.kind != json::Kind::Number) return json::type_error(v, "f32");
-  float x = 0.0f;
-  // A number too large for an f32 fails the plain reader; like a negative
-  // one it takes the member's default instead of the whole file.
-  if (!json::read(v, x).ok() || !std::isfinite(x) || x < 0.0f) x = fallback;
-  out = x;
+  double x = 0.0;
+  // A number too large for an f32, like a negative one, takes the member's
+  // default instead of failing the whole file.
+  if (!json::read(v, x).ok() || !(x >= 0.0 && x <= double(std::numeric_limits<float>::max()))) {
+    x = fallback;
+  }
+  out = float(x);
   return {};
 }
 

@@ -18,6 +18,7 @@
 #endif
 
 #include "core/base/convert.h"
+#include "core/store/mend.h"
 #include "core/text/text.h"
 
 namespace tavlin {
@@ -187,7 +188,8 @@ Result<SaveFile> read_household(const fs::path& p) {
 
 }  // namespace
 
-Loaded load_household(const fs::path& folder, const LocalStamp& local, const Disk& disk) {
+Loaded load_household(const fs::path& folder, const LocalStamp& local, int64_t now_unix,
+                      const Disk& disk) {
   Loaded out;
   out.store.folder = folder;
   out.store.disk = &disk;
@@ -210,6 +212,7 @@ Loaded load_household(const fs::path& folder, const LocalStamp& local, const Dis
     out.message = LoadMessage{"save.unreadable", first.where};
   }
   adopt_loaded(out.household);
+  out.mended = mend_household(out.household, now_unix);
   return out;
 }
 

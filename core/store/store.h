@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/result.h"
 #include "core/record/save.h"
@@ -85,15 +86,17 @@ struct Loaded {
   LoadSource source = LoadSource::Fresh;
   SaveStore store;
   std::optional<LoadMessage> message;
+  std::vector<std::string> mended;  // what loading mended in the household, for the trace
 };
 
 // Loads save.json, else save.bak.json silently, else starts a fresh household.
 // When files exist but none can be read, they are set aside and the message
 // names the first of them: save.json's, else the backup's. A file that could
 // be neither moved nor copied stays where it is, the message names it there,
-// and the returned store keeps the run from writing over it.
+// and the returned store keeps the run from writing over it. The household
+// loaded is mended as core/store/mend.h says.
 Loaded load_household(const std::filesystem::path& folder, const LocalStamp& local,
-                      const Disk& disk = real_disk());
+                      int64_t now_unix, const Disk& disk = real_disk());
 
 // Saves the household: sets its saved_unix, writes save.tmp in full and makes
 // it durable, keeps the previous save.json as save.bak.json, then renames

@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr LocalStamp kLoadTime{2024, 3, 7, 9, 15, 2};
+constexpr int64_t kLoadUnix = 1709802902;  // the same moment at UTC+1
 constexpr LocalStamp kSaveTime{2024, 3, 7, 9, 20, 0};
 constexpr const char* kAsideAtLoad = "save.ilegible-2024-03-07-091502.json";
 constexpr const char* kAsideBakAtLoad = "save.ilegible-2024-03-07-091502.bak.json";
@@ -118,7 +119,7 @@ class StoreCases : public StoreTest {
     folder_.empty();
     put(c.before);
 
-    Loaded loaded = load_household(dir_, kLoadTime, *c.disk);
+    Loaded loaded = load_household(dir_, kLoadTime, kLoadUnix, *c.disk);
     EXPECT_EQ(write_save(loaded.household), c.loaded ? expand(c.loaded, "") : kFresh);
     EXPECT_EQ(loaded.source, !c.loaded                                ? LoadSource::Fresh
                              : std::string(c.loaded) == "GOOD_SAVE" ? LoadSource::Save
@@ -147,7 +148,7 @@ class StoreCases : public StoreTest {
 
     // Whatever the first save did, the next start finds the newest household.
     if (c.save_ok) {
-      Loaded again = load_household(dir_, kLoadTime, *c.disk);
+      Loaded again = load_household(dir_, kLoadTime, kLoadUnix, *c.disk);
       EXPECT_EQ(write_save(again.household), new_save);
       EXPECT_FALSE(again.message.has_value());
     }
@@ -269,7 +270,7 @@ TEST_F(StoreCases, AFolderWhereAFileShouldBeLosesNothing) {
 
 TEST_F(StoreTest, TwoSavesRotateTheBackup) {
   fs::path folder = dir_ / "new" / "data";  // not there yet
-  Loaded loaded = load_household(folder, kLoadTime);
+  Loaded loaded = load_household(folder, kLoadTime, kLoadUnix);
   ASSERT_EQ(loaded.source, LoadSource::Fresh);
 
   SaveFile first = household(50.0f);
@@ -287,7 +288,7 @@ TEST_F(StoreTest, TwoSavesRotateTheBackup) {
                             {"new/data/save.bak.json", first_text}}));
   EXPECT_NE(second_text.find("\"saved_unix\": 2000,"), std::string::npos);
 
-  Loaded again = load_household(folder, kLoadTime);
+  Loaded again = load_household(folder, kLoadTime, kLoadUnix);
   EXPECT_EQ(again.source, LoadSource::Save);
   EXPECT_EQ(write_save(again.household), second_text);
 }
@@ -295,20 +296,20 @@ TEST_F(StoreTest, TwoSavesRotateTheBackup) {
 // Windows user names put letters outside ASCII into the data folder's path.
 TEST_F(StoreTest, AFolderNamedOutsideAsciiWorksLikeAnyOther) {
   fs::path folder = dir_ / fs::path(u8"Jos\u00e9 \u732b");
-  Loaded loaded = load_household(folder, kLoadTime);
+  Loaded loaded = load_household(folder, kLoadTime, kLoadUnix);
   ASSERT_EQ(loaded.source, LoadSource::Fresh);
   SaveFile first = household(50.0f);
   ASSERT_TRUE(save_household(loaded.store, first, clock_at(1000.0)).ok());
   SaveFile second = household(40.0f);
   ASSERT_TRUE(save_household(loaded.store, second, clock_at(2000.0)).ok());
   EXPECT_TRUE(fs::exists(backup_path(folder)));
-  Loaded again = load_household(folder, kLoadTime);
+  Loaded again = load_household(folder, kLoadTime, kLoadUnix);
   EXPECT_EQ(again.source, LoadSource::Save);
   EXPECT_EQ(write_save(again.household), write_save(second));
 
   fs::remove(save_path(folder));
   fs::rename(backup_path(folder), save_path(folder));
-  Loaded from_save = load_household(folder, kLoadTime);
+  Loaded from_save = load_household(folder, kLoadTime, kLoadUnix);
   EXPECT_EQ(write_save(from_save.household), write_save(first));
 
   {
@@ -322,7 +323,7 @@ TEST_F(StoreTest, AFolderNamedOutsideAsciiWorksLikeAnyOther) {
     std::fputs(kBadSave, f);
     std::fclose(f);
   }
-  Loaded aside = load_household(folder, kLoadTime);
+  Loaded aside = load_household(folder, kLoadTime, kLoadUnix);
   ASSERT_TRUE(aside.message.has_value());
   EXPECT_EQ(aside.message->file, folder / kAsideAtLoad);
   EXPECT_TRUE(fs::exists(folder / kAsideAtLoad));
@@ -333,7 +334,7 @@ TEST_F(StoreTest, AFolderNamedOutsideAsciiWorksLikeAnyOther) {
 
 TEST_F(StoreTest, ADataFolderThatIsAFileIsLeftAlone) {
   put({{"data", "not a folder"}});
-  Loaded loaded = load_household(dir_ / "data", kLoadTime);
+  Loaded loaded = load_household(dir_ / "data", kLoadTime, kLoadUnix);
   EXPECT_EQ(loaded.source, LoadSource::Fresh);
   SaveFile s = household(5.0f);
   Status saved = save_household(loaded.store, s, clock_at(5.0));
@@ -353,12 +354,29 @@ TEST_F(StoreTest, LoadingTakesInTheLegacyCatAndGivesIds) {
   std::string text = R"({"version": 1, "saved_unix": 0, "cat": )" + json::write_text(old) +
                      R"(, "cats": [)" + json::write_text(kept) + "]}";
   put({{"save.json", text}});
-  Loaded loaded = load_household(dir_, kLoadTime);
+  Loaded loaded = load_household(dir_, kLoadTime, kLoadUnix);
   ASSERT_EQ(loaded.household.cats.size(), 2u);
   EXPECT_EQ(loaded.household.cats[0].name, "Old");
   EXPECT_EQ(loaded.household.cats[0].id, 2654435769001u);
   EXPECT_EQ(loaded.household.cats[1].id, 9u);
   EXPECT_FALSE(loaded.household.cat.has_value());
+}
+
+// Loading once kept two cats with one id, and made a window per saved mess.
+TEST_F(StoreTest, LoadingMendsWhatItReadAndSaysSo) {
+  Cat cat;
+  cat.name = "A";
+  cat.breed = "tabby";
+  cat.id = 9;
+  std::string text = R"({"version": 1, "saved_unix": 0, "cats": [)" + json::write_text(cat) + "," +
+                     json::write_text(cat) + R"(], "messes": [)";
+  for (int i = 0; i < 20; ++i) text += std::string(i ? "," : "") + R"({"x": 1, "puddle": false})";
+  put({{"save.json", text + "]}"}});
+  Loaded loaded = load_household(dir_, kLoadTime, kLoadUnix);
+  ASSERT_EQ(loaded.household.cats.size(), 2u);
+  EXPECT_NE(loaded.household.cats[0].id, loaded.household.cats[1].id);
+  EXPECT_EQ(loaded.household.messes.size(), kMaxMesses);
+  EXPECT_EQ(loaded.mended.size(), 2u);
 }
 
 TEST_F(StoreTest, SavedTimeIsWholeSecondsTowardsZero) {
@@ -369,13 +387,13 @@ TEST_F(StoreTest, SavedTimeIsWholeSecondsTowardsZero) {
       {"not a number", std::nan(""), 0},
       {"beyond 64 bits", 1e300, INT64_MAX},
   };
-  Loaded loaded = load_household(dir_, kLoadTime);
+  Loaded loaded = load_household(dir_, kLoadTime, kLoadUnix);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SaveFile s;
     ASSERT_TRUE(save_household(loaded.store, s, clock_at(c.unix_now)).ok());
     EXPECT_EQ(s.saved_unix, c.want);
-    Loaded again = load_household(dir_, kLoadTime);
+    Loaded again = load_household(dir_, kLoadTime, kLoadUnix);
     EXPECT_EQ(again.household.saved_unix, c.want);
   }
 }

@@ -7,7 +7,7 @@ namespace {
 constexpr TextRow kRows[] = {
 #include "assets/texts/ui_texts.inc"
 };
-static_assert(std::size(kRows) == kTextCount, "the text catalogue must hold exactly 166 rows");
+static_assert(std::size(kRows) == kTextCount, "the text catalogue must hold exactly 167 rows");
 
 }  // namespace
 

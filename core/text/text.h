@@ -18,7 +18,7 @@ struct TextRow {
   std::array<std::string_view, 4> text; // by `Lang`: es, ca, en, de
 };
 
-inline constexpr size_t kTextCount = 166;
+inline constexpr size_t kTextCount = 167;
 
 extern const std::array<TextRow, kTextCount> UI_TEXTS;
 

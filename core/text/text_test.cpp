@@ -40,7 +40,7 @@ const char* const kKeys[] = {
     "note.hint",
     "update.title", "update.hint", "update.none", "update.failed", "update.unsigned",
     "rename.title", "rename.what",
-    "save.unreadable",
+    "save.unreadable", "save.failed",
     "notice.title", "notice.what", "notice.in", "notice.at", "notice.ok", "notice.cancel",
     "notice.today", "notice.tomorrow", "notice.edit_title", "notice.repeat",
     "repeat.never", "repeat.daily", "repeat.weekdays", "repeat.weekends", "repeat.weekly",

@@ -103,5 +103,10 @@ case_status_and_house_leave_no_drawing_objects() {
     awk 'NR == 1 { lo = hi = $1 } { if ($1 < lo) lo = $1; if ($1 > hi) hi = $1 } END { print lo, hi }')
   echo "drawing objects after each closing: $lo to $hi"
   [ $((hi - lo)) -le 4 ] || fail "drawing objects grew from $lo to $hi over the openings"
+  # Each closing takes its window with it; a mess may bring a window of its own.
+  read -r lo hi < <(grep -o "closed, [0-9]* drawing objects live, [0-9]* windows live" "$dir/trace.txt" |
+    awk 'NR == 1 { lo = hi = $6 } { if ($6 < lo) lo = $6; if ($6 > hi) hi = $6 } END { print lo, hi }')
+  echo "windows after each closing: $lo to $hi"
+  [ -n "$hi" ] && [ $((hi - lo)) -le 2 ] || fail "windows grew from $lo to $hi over the openings"
   quit_tavlin
 }

@@ -99,7 +99,8 @@ case_texts_status_card_whole_in_catalan() {
 
 # The Catalan options window: Tab starts on the tab strip and goes round in
 # reading order; the cats and reminders lists scroll to their lines' ends
-# (the reminder keeps its rule) and every button holds its words.
+# (the reminder keeps its rule) and every button holds its words, in the
+# house window and the reminder editor too.
 case_texts_options_lists_and_buttons_in_catalan() {
   start_wordy_household ca
   probe post-command 72 || fail "could not post 72"
@@ -124,6 +125,13 @@ case_texts_options_lists_and_buttons_in_catalan() {
   expect_whole_texts TavlinOptions "reminders tab"
   probe control TavlinOptions 505 get-text >/dev/null || fail "no reminders list"
   import -window root "$dir/options-reminders-ca.png"
+  probe post-command 66 || fail "could not post 66"
+  probe wait-window TavlinHouse 10000 || fail "no house window"
+  expect_whole_texts TavlinHouse Catalan
+  probe post-command 79 || fail "could not post 79"
+  wait_ask || fail "no reminder editor"
+  expect_whole_texts TavlinAsk Catalan
+  import -window root "$dir/house-editor-ca.png"
   quit_tavlin
 }
 

@@ -2,7 +2,7 @@
 // tests: it finds, lists and pokes windows from outside the program.
 //
 //   tavlin_probe wait-window CLASS MS      exit 0 once a window of CLASS exists
-//   tavlin_probe post-command N            WM_COMMAND N to the host window
+//   tavlin_probe post-command N [COUNT]    WM_COMMAND N to the host window, COUNT times
 //   tavlin_probe post-message MSG WPARAM LPARAM
 //   tavlin_probe dialogs                   print the text of each open message box
 //   tavlin_probe close-dialogs             press the default button of each message box
@@ -189,6 +189,12 @@ HWND find_shown(const wchar_t* cls, int* count = nullptr) {
   }
   if (count) *count = n;
   return shown ? shown : any;
+}
+
+// Control id of the shown window of the class.
+HWND control_of(const wchar_t* cls, int id) {
+  HWND w = find_shown(cls);
+  return w ? GetDlgItem(w, id) : nullptr;
 }
 
 int work_control(const wchar_t* cls, int id, std::wstring action, const wchar_t* arg) {
@@ -445,9 +451,14 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   if (cmd == L"post-command" && argc >= 3) {
+    // An optional count posts the command that many times at once.
     HWND h = host();
     if (!h) return 1;
-    return PostMessageW(h, WM_COMMAND, WPARAM(_wtoi(argv[2])), 0) ? 0 : 1;
+    int times = argc >= 4 ? _wtoi(argv[3]) : 1;
+    for (int i = 0; i < times; ++i) {
+      if (!PostMessageW(h, WM_COMMAND, WPARAM(_wtoi(argv[2])), 0)) return 1;
+    }
+    return 0;
   }
   if (cmd == L"post-message" && argc >= 5) {
     HWND h = host();
@@ -597,8 +608,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"tab-text" && argc >= 5) {
-    HWND w = find_shown(argv[2]);
-    HWND tabs = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    HWND tabs = control_of(argv[2], _wtoi(argv[3]));
     if (!tabs) return 1;
     std::printf("%s\n", tab_text(tabs, _wtoi(argv[4])).c_str());
     return 0;
@@ -619,8 +629,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"tab-text" && argc >= 5) {
-    HWND w = find_shown(argv[2]);
-    HWND tabs = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    HWND tabs = control_of(argv[2], _wtoi(argv[3]));
     if (!tabs) return 1;
     std::printf("%s\n", tab_text(tabs, _wtoi(argv[4])).c_str());
     return 0;
@@ -641,8 +650,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"paste" && argc >= 5) {
-    HWND w = find_shown(argv[2]);
-    HWND c = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    HWND c = control_of(argv[2], _wtoi(argv[3]));
     if (!c || !OpenClipboard(nullptr)) return 1;
     EmptyClipboard();
     size_t bytes = (std::wcslen(argv[4]) + 1) * sizeof(wchar_t);
@@ -658,8 +666,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"rect" && argc >= 4) {
-    HWND w = find_shown(argv[2]);
-    HWND c = w ? GetDlgItem(w, _wtoi(argv[3])) : nullptr;
+    HWND c = control_of(argv[2], _wtoi(argv[3]));
     RECT r;
     if (!c || !GetWindowRect(c, &r)) return 1;
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);

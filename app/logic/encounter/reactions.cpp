@@ -10,7 +10,6 @@ namespace tavlin {
 
 namespace {
 
-constexpr size_t kMaxMesses = 8;
 constexpr double kDoorOpenSecs = 0.6;
 constexpr double kBoxShownSecs = 2.0;  // after a cat comes out
 constexpr double kBegIconSecs = 3.5;

@@ -30,8 +30,6 @@ uint32_t premultiplied(uint32_t bgr, double alpha) {
   return a << 24 | channel(0) << 16 | channel(8) << 8 | channel(16);
 }
 
-uint32_t opaque(uint32_t bgr) { return premultiplied(bgr, 1.0); }
-
 struct Item {
   const char* key;
   int command;
@@ -217,7 +215,7 @@ void each_pill_pixel(std::span<uint32_t> pixels, const RadialLayout& l, const Ra
 
 void draw_pill(std::span<uint32_t> pixels, const RadialLayout& l, const RadialPill& p) {
   each_pill_pixel(pixels, l, p, [](uint32_t& pixel, PillPixel kind) {
-    pixel = opaque(kind == PillPixel::Outline ? kBorder : kFill);
+    pixel = opaque_pixel(kind == PillPixel::Outline ? kBorder : kFill);
   });
 }
 

@@ -1,0 +1,194 @@
+# End-to-end cases of save files crafted as no run of the program writes them,
+# and of saves that fail.
+
+# Edits save.json in place: $1 is Python run with the household as `h`.
+edit_save() {
+  python3 - "$dir/data/save.json" "$1" <<'EOF'
+import json, sys
+path, code = sys.argv[1], sys.argv[2]
+with open(path) as f:
+    h = json.load(f)
+exec(code)
+with open(path, "w") as f:
+    json.dump(h, f, indent=2)
+EOF
+}
+
+# Prints what Python expression $1 gives for the household of save.json.
+saved_value() {
+  python3 - "$dir/data/save.json" "$1" <<'EOF'
+import json, sys
+with open(sys.argv[1]) as f:
+    h = json.load(f)
+print(eval(sys.argv[2]))
+EOF
+}
+
+dialog_count() { probe dialogs | tr -d '\r' | grep -c . || true; }
+one_dialog() { [ "$(dialog_count)" -eq 1 ]; }
+no_dialog() { [ "$(dialog_count)" -eq 0 ]; }
+cats_shown() { [ "$(cat_windows | grep -c TavlinCat)" -ge "$1" ]; }
+
+# Fails when more than one message box is up at any check during $1 seconds.
+never_two_dialogs() {
+  local end=$(( $(date +%s) + $1 ))
+  while [ "$(date +%s)" -lt "$end" ]; do
+    [ "$(dialog_count)" -le 1 ] || fail "two message boxes at once: $(probe dialogs | tr -d '\r')"
+    sleep 0.2
+  done
+}
+
+# 100,000 messes and 10,000 hammocks made a window each: the program never
+# answered and every later start froze again.
+case_save_with_endless_messes_and_hammocks_starts_quickly() {
+  first_run --adopt tabby
+  edit_save 'h["messes"] = [{"x": 300.0 + i % 500, "puddle": i % 2 == 0} for i in range(100000)]
+h["hammocks"] = [[400.0 + i % 900, 500.0] for i in range(10000)]'
+  cp "$dir/data/save.json" "$dir/data/save.bak.json"
+  start_tavlin
+  wait_host
+  wait_until 20 "the cat never showed" cats_shown 1
+  # The program answers: it quits, and saves, within a few seconds.
+  probe post-command 99 || fail "could not post the quit command"
+  wait_exit "$tavlin_pid" 20
+  has_trace "100000 messes saved, the first 8 kept" || fail "no trace of the messes dropped"
+  has_trace "10000 hammocks saved, the first 3 kept" || fail "no trace of the hammocks dropped"
+  [ "$(saved_value 'len(h["messes"])')" -eq 8 ] || fail "save.json does not hold 8 messes"
+  [ "$(saved_value 'len(h["hammocks"])')" -eq 3 ] || fail "save.json does not hold 3 hammocks"
+}
+
+# Two cats with one id: renaming the second renamed the first.
+case_save_two_cats_with_one_id_keep_both() {
+  first_run --adopt tabby,grey
+  local id
+  id=$(saved_value 'h["cats"][0]["id"]')
+  edit_save "h['cats'][1]['id'] = $id"
+  start_tavlin
+  wait_host
+  wait_until 20 "the cats never showed" cats_shown 2
+  [ "$(saved_value 'h["cats"][0]["id"]')" = "$id" ] || fail "the first cat lost its id"
+  local second
+  second=$(saved_value 'h["cats"][1]["id"]')
+  [ "$second" != "$id" ] || fail "the second cat still has the first one's id"
+  # Rename the second cat from the options window's cats tab.
+  open_options 72
+  probe control TavlinOptions 401 select 1
+  probe control TavlinOptions 407 click
+  wait_ask || fail "the rename button opened no dialog"
+  probe control TavlinAsk 601 text "Segona"
+  probe control TavlinAsk 1 click
+  wait_until 10 "the new name is not in save.json" grep -qF '"name": "Segona"' "$dir/data/save.json"
+  quit_tavlin
+  [ "$(saved_value 'len(h["cats"])')" -eq 2 ] || fail "a cat went missing"
+  [ "$(saved_value 'h["cats"][1]["name"]')" = "Segona" ] || fail "the second cat was not renamed"
+  [ "$(saved_value 'h["cats"][0]["name"]')" != "Segona" ] || fail "the first cat was renamed too"
+  [ "$(saved_value 'h["cats"][1]["id"]')" = "$second" ] || fail "the new id did not last"
+  has_trace "had the id $id of an earlier cat" || fail "no trace of the id given anew"
+}
+
+# 1e308 in a float field refused the whole file (the older backup loaded
+# silently), and the smallest 64-bit birth killed the cat with an absurd
+# number of days.
+case_save_with_numbers_past_their_ranges_loads() {
+  first_run --adopt tabby
+  local id saved
+  id=$(saved_value 'h["cats"][0]["id"]')
+  saved=$(saved_value 'h["saved_unix"]')
+  edit_save 'c = h["cats"][0]
+c["born_unix"] = -9223372036854775808
+c["stats"]["happiness"] = 1e308
+c["stats"]["hygiene"] = -50
+c["memory"]["friends"] = [[12345, 40.0]]
+h["water"] = 3e38'
+  rm -f "$dir/data/save.bak.json"
+  start_tavlin
+  wait_host
+  wait_until 20 "the cat never showed" cats_shown 1
+  # A death would be announced at once; give it the time a start takes.
+  sleep 3
+  no_dialog || fail "a message appeared: $(probe dialogs | tr -d '\r')"
+  quit_tavlin
+  [ "$(saved_value 'h["cats"][0]["id"]')" = "$id" ] || fail "the crafted file did not load"
+  [ "$(saved_value 'h["cats"][0]["born_unix"]')" = "$saved" ] || fail "the birth was not read as the saved time"
+  [ "$(saved_value 'h["cats"][0]["alive"]')" = "True" ] || fail "the cat died"
+  saved_value 'h["cats"][0]["stats"]["happiness"] <= 100 and h["cats"][0]["stats"]["hygiene"] >= 0' |
+    grep -q True || fail "the needs were not clamped"
+  saved_value 'h["water"] <= 100 and h["cats"][0]["memory"]["friends"][0][1] <= 1' |
+    grep -q True || fail "the water or the friendship was not clamped"
+  [ "$(count_cats "$dir/data/save.json")" -eq 1 ] || fail "a cat died and went to the memorial"
+  has_trace "read as born at $saved" || fail "no trace of the birth read anew"
+}
+
+# A read-only data folder: the saves failed without a word and every change
+# since was lost at the next start.
+case_save_into_a_read_only_folder_is_told_once() {
+  first_run --adopt tabby
+  cp "$dir/data/save.json" "$dir/save.before"
+  cp "$dir/data/save.bak.json" "$dir/bak.before"
+  # As root only a read-only mount keeps files from being written.
+  mount --bind "$dir/data" "$dir/data" && mount -o remount,bind,ro "$dir/data" ||
+    fail "the data folder could not be made read-only"
+  trap 'umount "$dir/data" 2>/dev/null || true; cleanup' EXIT
+  start_tavlin --add grey
+  wait_host
+  wait_until 30 "no message about the failed save" one_dialog
+  local text
+  text=$(probe dialogs | tr -d '\r')
+  printf '%s' "$text" | grep -q 'could not save' || fail "the message does not say the save failed: $text"
+  printf '%s' "$text" | grep -q 'save.json' || fail "the message does not name the file: $text"
+  probe close-dialogs
+  wait_until 10 "the message stayed" no_dialog
+  # Further failed saves are traced but not told again.
+  probe post-command 10 || fail "could not feed"
+  probe post-command 13 || fail "could not clean"
+  wait_until 10 "not every failed save is traced" has_trace "save failed" 3
+  sleep 2
+  no_dialog || fail "a failed save was told again: $(probe dialogs | tr -d '\r')"
+  quit_tavlin
+  cmp -s "$dir/data/save.json" "$dir/save.before" || fail "save.json changed"
+  cmp -s "$dir/data/save.bak.json" "$dir/bak.before" || fail "save.bak.json changed"
+  umount "$dir/data"
+}
+
+# 300 refused adoptions stacked 299 message boxes inside each other, and
+# quitting did nothing while they were up.
+case_refused_adoptions_show_one_box_at_a_time() {
+  start_tavlin --adopt tabby,grey,black,calico,siamese,tuxedo
+  wait_host
+  wait_until 20 "the cats never showed" cats_shown 6
+  probe post-command 32 || fail "could not choose English"
+  probe post-command 17 300 || fail "could not post the adoptions"
+  wait_until 20 "no refusal was shown" one_dialog
+  never_two_dialogs 3
+  probe dialogs | tr -d '\r' | grep -q 'six cats' || fail "the box is not the refusal"
+  # The refusals that waited are shown once, in one box, after the first.
+  probe close-dialogs
+  poll 10 one_dialog || fail "the refusals that waited were not shown"
+  never_two_dialogs 2
+  [ "$(probe dialogs | tr -d '\r' | grep -c 'six cats')" -eq 1 ] || fail "a refusal shown twice in the box"
+  probe close-dialogs
+  wait_until 10 "a box stayed" no_dialog
+  # Quitting works while a box is up.
+  probe post-command 17 300 || fail "could not post the adoptions"
+  wait_until 20 "no refusal was shown" one_dialog
+  probe post-command 99 || fail "could not post the quit command"
+  wait_exit "$tavlin_pid" 20
+  [ "$(saved_cats)" -eq 6 ] || fail "save.json does not hold six cats"
+}
+
+# Until the shared helpers are on every branch.
+type poll >/dev/null 2>&1 || poll() {
+  local end=$(( $(date +%s) + ${1%.*} ))
+  shift
+  until "$@"; do [ "$(date +%s)" -lt "$end" ] || return 1; sleep 0.1; done
+}
+type wait_until >/dev/null 2>&1 || wait_until() {
+  local limit=$1 what=$2
+  shift 2
+  poll "$limit" "$@" || fail "$what (waited ${limit} s)"
+}
+type has_trace >/dev/null 2>&1 || has_trace() {
+  local n
+  n=$(grep -c -- "$1" "$dir/trace.txt" 2>/dev/null || true)
+  [ "${n:-0}" -ge "${2:-1}" ]
+}
