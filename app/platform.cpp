@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,45 @@ int64_t utc_offset_secs() {
   GetSystemTime(&utc);
   return utc_offset_from({local.wDay, local.wHour, local.wMinute, local.wSecond},
                          {utc.wDay, utc.wHour, utc.wMinute, utc.wSecond});
+}
+
+namespace {
+
+constexpr int64_t kFiletimeEpoch = 11644473600;  // 1601 to 1970 in seconds
+
+int64_t filetime_secs(const FILETIME& ft) {
+  return int64_t((uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) / 10000000ull) - kFiletimeEpoch;
+}
+
+// The offset in force at Unix time t under the zone's rules for t's year;
+// none before 1601, past the calendar's years or when the system says no.
+std::optional<int64_t> zone_offset_at(int64_t t, int& year, TIME_ZONE_INFORMATION& rules) {
+  if (t < -kFiletimeEpoch || t > kLatestTime + 4 * kSecsPerDay) return std::nullopt;
+  uint64_t ticks = uint64_t(t + kFiletimeEpoch) * 10000000ull;
+  FILETIME ft{DWORD(ticks), DWORD(ticks >> 32)};
+  SYSTEMTIME utc, local;
+  if (!FileTimeToSystemTime(&ft, &utc)) return std::nullopt;
+  if (utc.wYear != year) {
+    // NOTE: the dynamic rules of a year come from GetTimeZoneInformationForYear;
+    // Wine has no SystemTimeToTzSpecificLocalTimeEx to apply them directly.
+    if (!GetTimeZoneInformationForYear(utc.wYear, nullptr, &rules)) return std::nullopt;
+    year = utc.wYear;
+  }
+  FILETIME local_ft;
+  if (!SystemTimeToTzSpecificLocalTime(&rules, &utc, &local) || !SystemTimeToFileTime(&local, &local_ft)) {
+    return std::nullopt;
+  }
+  return filetime_secs(local_ft) - t;
+}
+
+}  // namespace
+
+TimeZone local_time_zone() {
+  // The rules of the last year asked for are kept: a calendar question asks
+  // about a few days around one date.
+  return TimeZone([year = -1, rules = TIME_ZONE_INFORMATION{}](int64_t t) mutable {
+    return zone_offset_at(t, year, rules).value_or(utc_offset_secs());
+  });
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/calendar/calendar.h"
+
 namespace tavlin {
 
 // An environment variable as UTF-8; unset or not valid text gives nothing.
@@ -23,7 +25,10 @@ std::optional<std::filesystem::path> exe_path();
 
 // Wall-clock Unix seconds with 100 ns resolution; 0 before 1970.
 double unix_now();
+// The local time's offset from UTC now, in seconds.
 int64_t utc_offset_secs();
+// The user's time zone with the system's daylight-saving rules for each year.
+TimeZone local_time_zone();
 
 // Seconds since the start instant, from the monotonic clock.
 double secs_since_start();

@@ -17,6 +17,7 @@
 #include "app/logic/places.h"
 #include "app/logic/screen_rect.h"
 #include "app/logic/startup.h"
+#include "app/logic/update/update.h"
 #include "app/panels/panel.h"
 #include "app/panels/radial.h"
 #include "app/panels/tray.h"
@@ -45,13 +46,14 @@ void wait_for_previous(const StartArgs& args) {
   if (process) WaitForSingleObject(process.get(), 15000);
 }
 
-// Deletes the exe.old and exe.new files an update may have left beside us.
+// Deletes the files an update may have left beside us.
 void remove_update_leftovers() {
   auto exe = exe_path();
   if (!exe) return;
-  std::error_code ec;
-  std::filesystem::remove(exe_sibling(*exe, "exe.old"), ec);
-  std::filesystem::remove(exe_sibling(*exe, "exe.new"), ec);
+  for (std::string_view leftover : {kOldExe, kNewExe, kPartialExe}) {
+    std::error_code ec;
+    std::filesystem::remove(exe_sibling(*exe, leftover), ec);
+  }
 }
 
 uint64_t seed_from_clock() {

@@ -85,7 +85,7 @@ void answer_bubble(App& app, bool later, bool react) {
       break;
     case BubbleKind::Reminder:
       answer_reminder(app.household.notices, bubble.subject.notice_id, later,
-                      trunc_to<int64_t>(unix_now()), utc_offset_secs());
+                      trunc_to<int64_t>(unix_now()), local_time_zone());
       save_now(app);
       refresh_reminder_list(app);
       break;

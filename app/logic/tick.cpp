@@ -14,8 +14,8 @@ std::optional<BreakKind> step_breaks(BreakCounters& counters, const Breaks& brea
     counters = {};
     return std::nullopt;
   }
+  if (!(dt > 0.0 && dt <= kLongestTickGapSecs)) dt = 0.0;
   double step = fast ? dt * 60.0 : dt;
-  if (!(step > 0.0)) step = 0.0;
   counters.eyes = breaks.eyes.on ? counters.eyes + step : 0.0;
   counters.stretch = breaks.stretch.on ? counters.stretch + step : 0.0;
   struct Slot {

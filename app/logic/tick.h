@@ -16,6 +16,10 @@ namespace tavlin {
 inline constexpr double kAwayIdleSecs = 300.0;    // idle longer than this: the user is away
 inline constexpr double kReturnIdleSecs = 3.0;    // idle shorter than this: back again
 inline constexpr double kMaxTickDelaySecs = 60.0;
+// More time than this between two ticks is no active time: the machine slept
+// (the monotonic clock runs on through a suspend) or the tick was stopped.
+// Twice the longest delay leaves room for a late timer.
+inline constexpr double kLongestTickGapSecs = 2.0 * kMaxTickDelaySecs;
 
 // ---- breaks -----------------------------------------------------------------
 
@@ -30,7 +34,8 @@ struct BreakCounters {
 };
 
 // Counts dt of active time (60 times faster in fast mode) towards the breaks
-// that are on; an idle user of 300 s or more resets both. At most one break is
+// that are on, unless dt is longer than a tick can be; an idle user of 300 s
+// or more resets both. At most one break is
 // due per call; it is returned only when no bubble other than an eyes break
 // is waiting (its counter is reset either way).
 std::optional<BreakKind> step_breaks(BreakCounters& counters, const Breaks& breaks, double dt,

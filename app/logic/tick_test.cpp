@@ -42,6 +42,14 @@ TEST(Breaks, CountActiveTimeAndFireOnePerTick) {
        PendingBubble::EyesBreak, BreakKind::Stretch, {0, 0}},
       {"negative dt counts nothing", both_on(20, 50), {10, 10}, -4, 0, false, PendingBubble::None, {},
        {10, 10}},
+      {"the longest gap between ticks counts", both_on(20, 50), {10, 10}, kLongestTickGapSecs, 0, false,
+       PendingBubble::None, {}, {10 + kLongestTickGapSecs, 10 + kLongestTickGapSecs}},
+      // The whole night of a suspended machine counted as active time when
+      // the key that woke it came before the first tick.
+      {"a sleep of the machine counts nothing", both_on(20, 50), {10, 10}, 8 * 3600, 0, false,
+       PendingBubble::None, {}, {10, 10}},
+      {"nor in fast mode", both_on(20, 50), {10, 10}, kLongestTickGapSecs + 1, 0, true, PendingBubble::None, {},
+       {10, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

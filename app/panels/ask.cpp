@@ -142,7 +142,7 @@ void on_notice_ok(App& app) {
   draft.id = w.edited_notice;
   int64_t now = int64_t(unix_now());
   uint64_t new_id = draft.id ? 0 : app.random.next_u64();
-  std::optional<Notice> notice = draft_notice(draft, now, utc_offset_secs(), new_id);
+  std::optional<Notice> notice = draft_notice(draft, now, local_time_zone(), new_id);
   if (!notice) return;  // no text: the editor stays open
   notice_removed(app, notice->id);
   upsert_notice(app.household.notices, std::move(*notice));
@@ -232,9 +232,9 @@ void open_reminder_editor(App& app, std::optional<uint64_t> notice_id) {
   SendMessageW(repeat, CB_SETCURSEL, edited ? repeat_row(notice.repeat) : 0, 0);
 
   int64_t now = int64_t(unix_now());
-  int64_t offset = utc_offset_secs();
   set_ask_when(w, edited != nullptr);
-  LocalTime shown = split_local_time(edited ? notice.at : next_full_hour(now, offset), now, offset);
+  LocalTime shown =
+      split_local_time(edited ? notice.at : next_full_hour(now, utc_offset_secs()), now, local_time_zone());
   SYSTEMTIME st{};
   st.wYear = WORD(shown.year);
   st.wMonth = WORD(shown.month);

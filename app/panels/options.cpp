@@ -145,7 +145,7 @@ OptionsModel model_of(const App& app) {
   in.breeds = &app.breeds;
   in.notices = &app.household.notices;
   in.now = int64_t(unix_now());
-  in.offset = utc_offset_secs();
+  in.zone = local_time_zone();
   in.dev = env_set("TAVLIN_DEV");
   in.version = program_version();
   return options_model(in);
@@ -470,9 +470,9 @@ void refresh_reminder_list(App& app) {
   sort_notices(app.household.notices);
   if (!app.options.open) return;
   int64_t now = int64_t(unix_now());
-  int64_t offset = utc_offset_secs();
+  TimeZone zone = local_time_zone();
   std::vector<std::string> lines;
-  for (const Notice& n : app.household.notices) lines.push_back(reminder_line(app.language, n, now, offset));
+  for (const Notice& n : app.household.notices) lines.push_back(reminder_line(app.language, n, now, zone));
   fill_list_box(app.options, app.options.notices, lines);
 }
 

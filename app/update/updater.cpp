@@ -30,7 +30,7 @@ std::string base_url() { return update_base_url(env_var("TAVLIN_UPDATE_URL"), de
 // ---- the workers: they own copies of every text and touch nothing of App ----
 
 void check_for_update(UpdateSender sender, std::string base, std::string version) {
-  Result<std::string> body = http_get(base + "latest.json", kLatestJsonLimit);
+  Result<std::string> body = http_get(base + "latest.json", kLatestJsonLimit, kLatestJsonDeadlineSecs);
   if (!body) {
     sender.send(UpdateFailed{body.error()});
     return;
@@ -75,17 +75,18 @@ bool signature_holds(const std::vector<uint8_t>& data, std::vector<uint8_t> key,
 Result<std::filesystem::path> write_download(const std::string& body) {
   auto exe = exe_path();
   if (!exe) return fail("the program's own path cannot be read");
-  std::filesystem::path target = exe_sibling(*exe, "exe.new");
-  std::filesystem::path temp = exe_sibling(*exe, "exe.new.tmp");
-  auto failed = [&](DWORD code) {
+  std::filesystem::path target = exe_sibling(*exe, kNewExe);
+  std::filesystem::path temp = exe_sibling(*exe, kPartialExe);
+  // Names the file that could not be written or put in place.
+  auto failed = [&](DWORD code, const std::filesystem::path& file) {
     DeleteFileW(temp.c_str());
-    return fail(path_to_utf8(target) + ": " + error_text(code));
+    return fail(path_to_utf8(file) + ": " + error_text(code));
   };
   UniqueHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
     file.release();
-    return failed(GetLastError());
+    return failed(GetLastError(), temp);
   }
   size_t done = 0;
   while (done < body.size()) {
@@ -94,18 +95,18 @@ Result<std::filesystem::path> write_download(const std::string& body) {
     if (!WriteFile(file.get(), body.data() + done, chunk, &wrote, nullptr) || wrote == 0) {
       DWORD code = GetLastError();
       file.reset();
-      return failed(code);
+      return failed(code, temp);
     }
     done += wrote;
   }
   if (!FlushFileBuffers(file.get())) {
     DWORD code = GetLastError();
     file.reset();
-    return failed(code);
+    return failed(code, temp);
   }
   file.reset();
   if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return failed(GetLastError());
+    return failed(GetLastError(), target);
   }
   return target;
 }
@@ -113,10 +114,10 @@ Result<std::filesystem::path> write_download(const std::string& body) {
 void download_update(UpdateSender sender, UpdateInfo info, std::string base, std::string prefix,
                      std::string key_hex) {
   auto answer = [&]() -> Result<std::filesystem::path> {
-    Result<std::string> body = http_get(download_url(info, base), kDownloadLimit);
+    Result<std::string> body = http_get(download_url(info, base), kDownloadLimit, kDownloadDeadlineSecs);
     if (!body) return Error{body.error()};
     std::vector<uint8_t> data = signed_bytes(prefix, info.version, *body);
-    std::optional<std::vector<uint8_t>> sig = hex_to_bytes(info.sig);
+    std::optional<std::vector<uint8_t>> sig = signature_from_hex(info.sig);
     if (!sig) return fail("bad signature");
     if (!signature_holds(data, hex_to_bytes(key_hex).value_or(std::vector<uint8_t>{}), std::move(*sig))) {
       return fail("unsigned");

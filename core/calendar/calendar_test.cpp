@@ -256,5 +256,177 @@ TEST(Calendar, AbsurdStoredTimesAreClampedInsteadOfOverflowing) {
   EXPECT_EQ(split.month, 12u);
 }
 
+
+// ---- daylight saving ----------------------------------------------------------
+
+// Central European time under the EU's rules: summer time (UTC+2) from 01:00
+// UTC on the last Sunday of March to 01:00 UTC on the last Sunday of October,
+// UTC+1 the rest of the year.
+constexpr int64_t kWinter = 3600, kSummer = 7200;
+
+int64_t last_sunday_utc_1am(int64_t year, int month) {
+  int64_t day = naive_day(year, month, 31);  // March and October have 31 days
+  while (weekday(day) != 6) --day;
+  return day * 86400 + 3600;
+}
+
+const TimeZone kBerlin([](int64_t t) {
+  int64_t year = split_local_time(t, t, 0).year;
+  bool summer = t >= last_sunday_utc_1am(year, 3) && t < last_sunday_utc_1am(year, 10);
+  return summer ? kSummer : kWinter;
+});
+
+TEST(Calendar, TheZoneRulesOfTheTests) {
+  // 2025: summer time from 30 March to 26 October.
+  EXPECT_EQ(offset_at(kBerlin, local(2025, 3, 30, 1, 59, kWinter, 59)), kWinter);
+  EXPECT_EQ(offset_at(kBerlin, local(2025, 3, 30, 3, 0, kSummer)), kSummer);
+  EXPECT_EQ(offset_at(kBerlin, local(2025, 10, 26, 2, 59, kSummer, 59)), kSummer);
+  EXPECT_EQ(offset_at(kBerlin, local(2025, 10, 26, 2, 0, kWinter)), kWinter);
+}
+
+TEST(Calendar, LocalTimesOnTheDaysOfChange) {
+  struct Case {
+    const char* name;
+    int64_t day, secs;
+    int64_t want;
+  };
+  const int64_t spring = naive_day(2025, 3, 30), autumn = naive_day(2025, 10, 26);
+  const Case cases[] = {
+      {"before the spring change", spring, 3600, local(2025, 3, 30, 1, 0, kWinter)},
+      {"a skipped time becomes the change", spring, 2 * 3600 + 30 * 60, local(2025, 3, 30, 3, 0, kSummer)},
+      {"the first skipped minute too", spring, 2 * 3600, local(2025, 3, 30, 3, 0, kSummer)},
+      {"after the spring change", spring, 3 * 3600, local(2025, 3, 30, 3, 0, kSummer)},
+      {"a time that happens twice is the first", autumn, 2 * 3600 + 30 * 60, local(2025, 10, 26, 2, 30, kSummer)},
+      {"after the autumn change", autumn, 3 * 3600, local(2025, 10, 26, 3, 0, kWinter)},
+      {"a day with no change", naive_day(2025, 7, 1), 8 * 3600, local(2025, 7, 1, 8, 0, kSummer)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(from_local(c.day, c.secs, kBerlin), c.want);
+  }
+}
+
+// Each fault these rows caught: the fire time was placed with the offset of
+// the moment of answering, so a reminder kept its UTC time, not its local one.
+TEST(Calendar, NextOccurrenceKeepsTheLocalTimeAcrossDaylightSaving) {
+  const int64_t s = kSummer, w = kWinter;
+  const NextCase cases[] = {
+      {"daily, last fired in summer, answered in winter", local(2025, 10, 24, 8, 0, s), kDaily,
+       local(2025, 12, 10, 12, 0, w), 0, local(2025, 12, 11, 8, 0, w)},
+      {"daily, into summer time", local(2025, 3, 29, 8, 0, w), kDaily, local(2025, 3, 29, 8, 1, w), 0,
+       local(2025, 3, 30, 8, 0, s)},
+      {"daily, into winter time", local(2025, 10, 25, 8, 0, s), kDaily, local(2025, 10, 25, 8, 1, s), 0,
+       local(2025, 10, 26, 8, 0, w)},
+      {"daily, answered the day after the change", local(2025, 3, 30, 8, 0, s), kDaily,
+       local(2025, 3, 31, 7, 0, s), 0, local(2025, 3, 31, 8, 0, s)},
+      {"daily at a skipped time fires at the change", local(2025, 3, 29, 2, 30, w), kDaily,
+       local(2025, 3, 29, 2, 31, w), 0, local(2025, 3, 30, 3, 0, s)},
+      {"daily at a doubled time fires at the first", local(2025, 10, 25, 2, 30, s), kDaily,
+       local(2025, 10, 25, 2, 31, s), 0, local(2025, 10, 26, 2, 30, s)},
+      {"daily at a doubled time fires once", local(2025, 10, 26, 2, 30, s), kDaily,
+       local(2025, 10, 26, 2, 40, s), 0, local(2025, 10, 27, 2, 30, w)},
+      {"weekdays over the spring weekend", local(2025, 3, 28, 18, 0, w), kWeekdays,
+       local(2025, 3, 28, 18, 5, w), 0, local(2025, 3, 31, 18, 0, s)},
+      {"weekdays over the autumn weekend", local(2025, 10, 24, 18, 0, s), kWeekdays,
+       local(2025, 10, 24, 18, 5, s), 0, local(2025, 10, 27, 18, 0, w)},
+      {"weekends, Saturday to the Sunday of change", local(2025, 3, 29, 9, 0, w), kWeekends,
+       local(2025, 3, 29, 9, 0, w), 0, local(2025, 3, 30, 9, 0, s)},
+      {"weekly onto the spring Sunday", local(2025, 3, 23, 10, 0, w), kWeekly, local(2025, 3, 23, 10, 0, w),
+       0, local(2025, 3, 30, 10, 0, s)},
+      {"weekly onto the autumn Sunday", local(2025, 10, 19, 10, 0, s), kWeekly,
+       local(2025, 10, 19, 10, 0, s), 0, local(2025, 10, 26, 10, 0, w)},
+      {"weekly, answered weeks later in winter", local(2025, 10, 1, 7, 15, s), kWeekly,
+       local(2025, 11, 20, 12, 0, w), 0, local(2025, 11, 26, 7, 15, w)},
+      // Every n hours counts real hours: 22:00 UTC, 01:00, 04:00 in spring;
+      // 21:00 UTC, 00:00, 03:00 in autumn.
+      {"every three hours over the spring change", local(2025, 3, 29, 23, 0, w), Repeat::every_hours(3),
+       local(2025, 3, 30, 3, 30, s), 0, local(2025, 3, 30, 6, 0, s)},
+      {"every three hours over the autumn change", local(2025, 10, 25, 23, 0, s), Repeat::every_hours(3),
+       local(2025, 10, 26, 2, 30, w), 0, local(2025, 10, 26, 4, 0, w)},
+  };
+  for (NextCase c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(next_occurrence(c.start, c.repeat, c.now, kBerlin), c.want);
+  }
+}
+
+TEST(Calendar, AYearOfAnsweredRemindersStaysOnItsHour) {
+  struct Case {
+    const char* name;
+    Repeat repeat;
+    int fires;  // in 2025, from 1 January on
+  };
+  const Case cases[] = {
+      {"daily", kDaily, 364},
+      {"weekdays", kWeekdays, 260},
+      {"weekends", kWeekends, 104},
+      {"weekly", kWeekly, 52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int64_t t = local(2025, 1, 1, 8, 0, kWinter);  // a Wednesday
+    int fires = 0;
+    for (;;) {
+      // Answered a few minutes after each fire.
+      std::optional<int64_t> next = next_occurrence(t, c.repeat, t + 300, kBerlin);
+      ASSERT_TRUE(next.has_value());
+      LocalTime lt = split_local_time(*next, t, kBerlin);
+      if (lt.year != 2025) break;
+      ASSERT_EQ(lt.hour, 8u) << lt.day << "/" << lt.month;
+      ASSERT_EQ(lt.minute, 0u) << lt.day << "/" << lt.month;
+      ASSERT_LE(lt.days, 7);
+      t = *next;
+      ++fires;
+    }
+    EXPECT_EQ(fires, c.fires);
+  }
+}
+
+TEST(Calendar, FirstOccurrenceUsesTheOffsetOfTheChosenDay) {
+  struct Case {
+    const char* name;
+    LocalTime when;  // days ignored
+    Repeat repeat;
+    int64_t now;
+    int64_t want;
+  };
+  const int64_t june = local(2025, 6, 18, 12, 0, kSummer);
+  const Case cases[] = {
+      {"a winter date chosen in summer", {0, 2025, 10, 12, 8, 0}, kNever, june, local(2025, 12, 10, 8, 0, kWinter)},
+      {"the 31st after the autumn change", {0, 2025, 31, 10, 8, 0}, kDaily, june,
+       local(2025, 10, 31, 8, 0, kWinter)},
+      {"a summer date chosen in winter", {0, 2026, 1, 7, 8, 0}, kWeekly, local(2026, 1, 10, 9, 0, kWinter),
+       local(2026, 7, 1, 8, 0, kSummer)},
+      {"a skipped time fires at the change", {0, 2025, 30, 3, 2, 30}, kNever, june - 120 * 86400,
+       local(2025, 3, 30, 3, 0, kSummer)},
+      {"a doubled time fires at the first", {0, 2025, 26, 10, 2, 30}, kNever, june,
+       local(2025, 10, 26, 2, 30, kSummer)},
+      {"weekdays roll over the spring weekend", {0, 2025, 29, 3, 9, 0}, kWeekdays, june - 120 * 86400,
+       local(2025, 3, 31, 9, 0, kSummer)},
+      {"a past daily at a skipped time keeps its minute", {0, 2025, 30, 3, 2, 30}, kDaily,
+       local(2025, 3, 31, 12, 0, kSummer), local(2025, 4, 1, 2, 30, kSummer)},
+      {"a past one-off today, across the change", {0, 2025, 1, 3, 9, 0}, kNever,
+       local(2025, 3, 30, 1, 30, kWinter), local(2025, 3, 30, 9, 0, kSummer)},
+      {"a past one-off today at a skipped time", {0, 2025, 1, 3, 2, 30}, kNever,
+       local(2025, 3, 30, 1, 30, kWinter), local(2025, 3, 30, 3, 0, kSummer)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(first_occurrence(c.when, c.repeat, c.now, kBerlin), c.want);
+  }
+}
+
+TEST(Calendar, SplitReadsEachTimeWithItsOwnOffset) {
+  // Seen from summer, a winter reminder shows its winter hour (it showed 09:00).
+  LocalTime lt = split_local_time(local(2025, 12, 10, 8, 0, kWinter), local(2025, 6, 18, 12, 0, kSummer), kBerlin);
+  EXPECT_EQ(lt.hour, 8u);
+  EXPECT_EQ(lt.minute, 0u);
+  EXPECT_EQ(lt.day, 10u);
+  EXPECT_EQ(lt.month, 12u);
+  // Seen from the winter evening before, it is tomorrow.
+  lt = split_local_time(local(2025, 12, 10, 8, 0, kWinter), local(2025, 12, 9, 23, 30, kWinter), kBerlin);
+  EXPECT_EQ(lt.days, 1);
+}
+
 }  // namespace
 }  // namespace tavlin

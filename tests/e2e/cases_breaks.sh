@@ -85,3 +85,43 @@ case_reminder_is_carried_and_answered() {
     fail "the reminder's next time is not the next day: $(grep -A3 '"Water the plants"' "$dir/data/save.json")"
   quit_tavlin
 }
+
+# The local hour and minute of Unix time $1 in zone $2, as "HH:MM".
+zone_clock() { python3 -c "import sys, datetime, zoneinfo
+print(datetime.datetime.fromtimestamp(int(sys.argv[1]), zoneinfo.ZoneInfo(sys.argv[2])).strftime('%H:%M'))" "$1" "$2"; }
+
+# True when the saved fire time of reminder $1 is no longer $2; it is in $at.
+reminder_moved() {
+  at=$(grep -A3 "\"$1\"" "$dir/data/save.json" | grep -o '"at": [0-9]*' | grep -o '[0-9]*$')
+  [ -n "$at" ] && [ "$at" != "$2" ]
+}
+
+case_daily_reminder_keeps_its_hour_across_daylight_saving() {
+  export TZ=Europe/Berlin
+  # A daily 08:00 reminder that last fired in the other half of the year, so
+  # that the offset then and now differ whatever the season of the test.
+  local last
+  last=$(python3 -c "import datetime, zoneinfo
+z = zoneinfo.ZoneInfo('Europe/Berlin')
+now = datetime.datetime.now(z)
+for month in (1, 7):
+    t = datetime.datetime(now.year - 1, month, 15, 8, 0, tzinfo=z)
+    if t.utcoffset() != now.utcoffset():
+        print(int(t.timestamp()))")
+  [ "$(zone_clock "$last" Europe/Berlin)" = "08:00" ] || fail "the test's own zone is not Europe/Berlin"
+  edited_household "s/\"notices\": \[\]/\"notices\": [{\"id\": 7, \"text\": \"Stretch\", \"at\": $last, \"repeat\": \"Daily\"}]/"
+  start_active
+  probe set-cursor 900 1000 || fail "could not move the pointer"
+  wait_note 90 || fail "the overdue reminder was not carried: $(probe windows)"
+  # Clicked once the messenger stands still at the pointer, begging.
+  wait_trace " forced Beg " 60 || fail "the messenger never begged"
+  wait_note 5 || fail "the bubble went"
+  click_note 1
+  at=""
+  wait_until 15 "the answered reminder did not move on" reminder_moved Stretch "$last"
+  [ "$at" -gt "$(date +%s)" ] || fail "the next time $at is not in the future"
+  [ "$at" -le $(( $(date +%s) + 86400 )) ] || fail "the next time $at is more than a day away"
+  [ "$(zone_clock "$at" Europe/Berlin)" = "08:00" ] ||
+    fail "the next time is $(zone_clock "$at" Europe/Berlin) in Berlin, not 08:00"
+  quit_tavlin
+}

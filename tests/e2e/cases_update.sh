@@ -80,6 +80,43 @@ case_manual_update_check_tells_why_it_failed() {
   stop_update_server
 }
 
+# A slow server, a latest.json in UTF-16 and a version with a line feed: each
+# refused with one message the user can read, and the next check still runs.
+case_misbehaving_update_server_is_refused_readably() {
+  start_update_server 280
+  start_tavlin
+  wait_host
+  local kind want
+  for kind in trickle utf16 newline; do
+    rm -f "$dir/www/latest.json.trickle"
+    case $kind in
+      trickle)
+        latest_json 9.0.0 t.exe 00
+        touch "$dir/www/latest.json.trickle"
+        want="The operation timed out: ${update_url}latest.json" ;;
+      utf16)
+        latest_json 9.0.0 t.exe 00
+        iconv -f UTF-8 -t UTF-16 "$dir/www/latest.json" > "$dir/www/latest.16" && mv "$dir/www/latest.16" "$dir/www/latest.json"
+        want="latest.json: " ;;
+      newline)
+        printf '{"version": "9.0.0\\nInstall now", "exe": "t.exe", "sig": "00"}' > "$dir/www/latest.json"
+        want='latest.json: bad version "9.0.0'$'\xEF\xBF\xBD''Install now"' ;;
+    esac
+    probe post-command 80 || fail "could not ask for a check"
+    wait_dialog
+    case $dialog in *"$want"*) ;; *) fail "$kind: the message '$dialog' does not say '$want'" ;; esac
+    [ "$(printf '%s\n' "$dialog" | grep -c 'could not be updated')" -eq 1 ] || fail "$kind: not one message"
+    grep -q "bubble 2 carried" "$dir/trace.txt" && fail "$kind: an offer was carried"
+    kill -0 "$tavlin_pid" 2>/dev/null || fail "$kind: the program ended"
+  done
+  rm -f "$dir/www/latest.json.trickle"
+  latest_json "$version" tavlin.exe 00
+  probe post-command 80 || fail "could not ask for a check"
+  wait_message "latest version of Tavlin ($version)"
+  quit_tavlin
+  stop_update_server
+}
+
 # ---- the self-update: two builds of the program signed with a throw-away key
 
 # Paths of the test builds and the key, beside the program under test.
@@ -161,18 +198,23 @@ case_unsigned_updates_are_refused() {
   wait_host
   wait_file "$dir/data/save.json" 60
   openssl ecparam -name prime256v1 -genkey -noout -out "$dir/other.pem" 2>/dev/null
-  local kind
-  for kind in tampered other_version other_key; do
+  local kind want
+  for kind in tampered other_version other_key long_signature; do
     cp "$build_b" "$dir/www/tavlin-next.exe"
+    want="not signed by Tavlin"
     case $kind in
       tampered)
         latest_json "$next_version" tavlin-next.exe "$(sign_update "$build_b" "$next_version")"
         printf 'x' | dd of="$dir/www/tavlin-next.exe" bs=1 seek=4000 conv=notrunc 2>/dev/null ;;
       other_version) latest_json "$next_version" tavlin-next.exe "$(sign_update "$build_b" "$version")" ;;
       other_key) latest_json "$next_version" tavlin-next.exe "$(sign_update "$build_b" "$next_version" "$dir/other.pem")" ;;
+      # A good signature with one byte more.
+      long_signature)
+        latest_json "$next_version" tavlin-next.exe "$(sign_update "$build_b" "$next_version")00"
+        want="bad signature" ;;
     esac
     accept_offer
-    wait_message "not signed by Tavlin"
+    wait_message "$want"
     kill -0 "$tavlin_pid" 2>/dev/null || fail "$kind: the program ended"
     cmp -s "$dir/app/tavlin.exe" "$build_a" || fail "$kind: the program was changed"
     [ ! -e "$dir/app/tavlin.exe.new" ] || fail "$kind: a download was written"

@@ -5,12 +5,15 @@
 
 Serves the files of DIR, writes the port it listens on to PORT_FILE, appends
 "path user-agent" for every request to LOG_FILE, and stops by itself after
-SECONDS. A missing file is a 404.
+SECONDS. A missing file is a 404. A file beside which NAME.trickle exists is
+sent as a slow server would: its headers at once, then its body a byte a
+second.
 """
 import http.server
 import os
 import sys
 import threading
+import time
 
 
 def main() -> None:
@@ -23,7 +26,25 @@ def main() -> None:
         def do_GET(self):
             with open(log_file, "a") as log:
                 log.write(f"{self.path} {self.headers.get('User-Agent', '')}\n")
-            super().do_GET()
+            path = self.translate_path(self.path)
+            if os.path.isfile(path) and os.path.exists(path + ".trickle"):
+                self.trickle(path)
+            else:
+                super().do_GET()
+
+        def trickle(self, path):
+            with open(path, "rb") as f:
+                body = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            try:
+                for i in range(len(body)):
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(1)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the client gave up
 
         def log_message(self, *args):
             pass

@@ -124,14 +124,14 @@ void answer_break(BreakCounters& counters, const Breaks& breaks, BreakKind kind,
 }
 
 void answer_reminder(std::vector<Notice>& notices, uint64_t id, bool later, int64_t unix_now,
-                     int64_t utc_offset) {
+                     const TimeZone& zone) {
   auto it = std::find_if(notices.begin(), notices.end(), [&](const Notice& n) { return n.id == id; });
   if (it == notices.end()) return;
   if (later) {
     it->snoozed = unix_now + kSnoozeSecs;
   } else {
     it->snoozed.reset();
-    if (auto next = next_occurrence(it->at, it->repeat, unix_now, utc_offset)) {
+    if (auto next = next_occurrence(it->at, it->repeat, unix_now, zone)) {
       it->at = *next;
     } else {
       std::erase_if(notices, [&](const Notice& n) { return n.id == id; });

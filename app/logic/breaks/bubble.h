@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/logic/tick.h"
+#include "core/calendar/calendar.h"
 #include "core/pet/action.h"
 #include "core/pet/step.h"
 #include "core/record/notice.h"
@@ -104,6 +105,6 @@ void answer_break(BreakCounters& counters, const Breaks& breaks, BreakKind kind,
 // moves it to its next time or, for a one-time reminder, removes it. The
 // list stays ordered by due time. Nothing changes when it is gone already.
 void answer_reminder(std::vector<Notice>& notices, uint64_t id, bool later, int64_t unix_now,
-                     int64_t utc_offset);
+                     const TimeZone& zone);
 
 }  // namespace tavlin

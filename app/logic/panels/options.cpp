@@ -141,8 +141,8 @@ std::string repeat_label(Lang lang, Repeat repeat) {
   return text_of(lang, "repeat.never");
 }
 
-std::string reminder_line(Lang lang, const Notice& notice, int64_t now, int64_t offset) {
-  LocalTime t = split_local_time(notice.at, now, offset);
+std::string reminder_line(Lang lang, const Notice& notice, int64_t now, const TimeZone& zone) {
+  LocalTime t = split_local_time(notice.at, now, zone);
   std::string day;
   if (t.days < 1) {
     day = text_of(lang, "notice.today");
@@ -195,7 +195,7 @@ OptionsModel options_model(const OptionsInput& in) {
   m.notice_new = text_of(lang, "options.notice_new");
   m.notice_edit = text_of(lang, "options.notice_edit");
   m.notice_delete = text_of(lang, "options.notice_delete");
-  for (const Notice& n : *in.notices) m.notice_lines.push_back(reminder_line(lang, n, in.now, in.offset));
+  for (const Notice& n : *in.notices) m.notice_lines.push_back(reminder_line(lang, n, in.now, in.zone));
 
   m.cat_labels = cat_labels(lang, *in.cats, *in.breeds);
   m.renamable = renamable_flags(*in.cats, *in.breeds);
@@ -251,7 +251,7 @@ uint32_t repeat_row(Repeat repeat) {
   return 0;
 }
 
-std::optional<Notice> draft_notice(const NoticeDraft& draft, int64_t now, int64_t offset,
+std::optional<Notice> draft_notice(const NoticeDraft& draft, int64_t now, const TimeZone& zone,
                                    uint64_t new_id) {
   std::string text = clean_text(draft.text, kNoticeMaxUnits);
   if (text.empty()) return std::nullopt;
@@ -259,7 +259,7 @@ std::optional<Notice> draft_notice(const NoticeDraft& draft, int64_t now, int64_
   notice.text = std::move(text);
   notice.repeat = kRepeatRules[std::min<size_t>(draft.repeat_row, kRepeatRules.size() - 1)];
   if (draft.at) {
-    notice.at = first_occurrence(*draft.at, notice.repeat, now, offset);
+    notice.at = first_occurrence(*draft.at, notice.repeat, now, zone);
   } else {
     notice.at = now + int64_t(kInMinutes[std::min<size_t>(draft.in_row, kInMinutes.size() - 1)]) * 60;
   }

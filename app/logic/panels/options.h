@@ -138,7 +138,7 @@ struct OptionsInput {
   const std::vector<Breed>* breeds = nullptr;
   const std::vector<Notice>* notices = nullptr;
   int64_t now = 0;     // Unix seconds
-  int64_t offset = 0;  // local time minus UTC, seconds
+  TimeZone zone;       // the user's, for the reminders' days and hours
   bool dev = false;    // TAVLIN_DEV is set: the size row shows
   std::string_view version;
 };
@@ -159,7 +159,7 @@ uint32_t adopt_pick(const std::vector<AdoptEntry>& entries, uint32_t selection);
 Stage adopt_stage(uint32_t selection);
 
 std::string repeat_label(Lang lang, Repeat repeat);
-std::string reminder_line(Lang lang, const Notice& notice, int64_t now, int64_t offset);
+std::string reminder_line(Lang lang, const Notice& notice, int64_t now, const TimeZone& zone);
 
 // ---- renaming ---------------------------------------------------------------------
 
@@ -196,7 +196,7 @@ struct NoticeDraft {
 
 // The reminder the draft makes; none when its text is blank (the editor stays
 // open). new_id is used for a new reminder (made odd, never 0).
-std::optional<Notice> draft_notice(const NoticeDraft& draft, int64_t now, int64_t offset,
+std::optional<Notice> draft_notice(const NoticeDraft& draft, int64_t now, const TimeZone& zone,
                                    uint64_t new_id);
 // Replaces every reminder with the notice's id by it and sorts by due time.
 void upsert_notice(std::vector<Notice>& notices, Notice notice);

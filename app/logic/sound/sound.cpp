@@ -71,6 +71,30 @@ bool riff_wave(std::span<const uint8_t> b) {
 // a size near 4 GiB cannot wrap.
 uint64_t next_chunk(uint64_t p, uint32_t s) { return p + 8 + uint64_t(s) + (s & 1u); }
 
+// The format record of the "fmt " chunk at p with size s describes samples
+// the player plays, and its rates agree with each other: a byte rate that is
+// not the sample rate x the block align would time the sound wrongly.
+bool playable_format(std::span<const uint8_t> b, uint64_t p, uint32_t s) {
+  constexpr uint16_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
+  if (s < 16 || p + 8 + 16 > b.size()) return false;
+  uint16_t tag = u16_at(b, p + 8);
+  uint16_t channels = u16_at(b, p + 10);
+  uint32_t rate = u32_at(b, p + 12);
+  uint32_t byte_rate = u32_at(b, p + 16);
+  uint16_t block_align = u16_at(b, p + 20);
+  uint16_t bits = u16_at(b, p + 22);
+  if (tag == kExtensible) {
+    // The sample format is the first two bytes of the sub-format GUID.
+    if (s < 40 || p + 8 + 40 > b.size()) return false;
+    tag = u16_at(b, p + 32);
+  }
+  bool sample_ok = (tag == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+                   (tag == kFloat && (bits == 32 || bits == 64));
+  return sample_ok && channels >= 1 && channels <= kMaxWavChannels && rate >= kMinWavRate &&
+         rate <= kMaxWavRate && block_align == channels * (bits / 8) &&
+         uint64_t(byte_rate) == uint64_t(rate) * block_align;
+}
+
 }  // namespace
 
 std::optional<WavFacts> read_wav(std::span<const uint8_t> image) {
@@ -103,12 +127,7 @@ std::optional<std::vector<uint8_t>> safe_user_wav(std::span<const uint8_t> bytes
   while (p <= n && n - p >= 8) {
     uint32_t s = u32_at(bytes, p + 4);
     if (tag_at(bytes, p, "fmt ")) {
-      // The whole PCM format record must be there.
-      if (s < 16 || p + 8 + 16 > n) return std::nullopt;
-      uint16_t channels = u16_at(bytes, p + 10);
-      uint32_t byte_rate = u32_at(bytes, p + 16);
-      uint16_t block_align = u16_at(bytes, p + 20);
-      format = channels != 0 && byte_rate != 0 && block_align != 0;
+      format = playable_format(bytes, p, s);
       if (!format) return std::nullopt;
     } else if (tag_at(bytes, p, "data")) {
       if (!format) return std::nullopt;
@@ -226,7 +245,7 @@ bool play_cat_sound(SoundState& state, Rng& sound_random, double& last_sound,
   host.play(*image);
   // The player may still read the old image until this play has started.
   state.buffer = std::move(*image);
-  state.busy_until = now + double(facts->data_bytes) / double(facts->byte_rate);
+  state.busy_until = now + std::min(double(facts->data_bytes) / double(facts->byte_rate), kMaxSoundBusySecs);
   last_sound = now;
   return true;
 }

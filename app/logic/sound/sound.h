@@ -21,6 +21,15 @@ namespace tavlin {
 
 inline constexpr uint64_t kMaxUserWavBytes = 16u << 20;  // larger files are not read
 inline constexpr double kSameCatGapSecs = 3.0;          // between two sounds of one cat
+// A sound holds back the quiet sounds of every cat for as long as its samples
+// last, but never longer than this: the longest built-in clip played slowest
+// lasts about 4 s.
+inline constexpr double kMaxSoundBusySecs = 5.0;
+// The user's files the player is given: PCM of 8, 16, 24 or 32 bits or
+// floating point of 32 or 64, plain or in the extensible format.
+inline constexpr uint32_t kMinWavRate = 8000;    // samples per second
+inline constexpr uint32_t kMaxWavRate = 192000;
+inline constexpr uint16_t kMaxWavChannels = 8;
 
 // ---- the user's files ---------------------------------------------------------
 
@@ -46,10 +55,11 @@ struct WavFacts {
 // byte rate of 0 or ends before a "data" chunk.
 std::optional<WavFacts> read_wav(std::span<const uint8_t> image);
 
-// A user's file made safe for the system's player: a whole "fmt " chunk with
-// channels, byte rate and block align before the "data" chunk, the RIFF and
-// data sizes lowered to the bytes present (the image ends with the data
-// then). None when that cannot be had; the built-in clip plays instead.
+// A user's file made safe for the system's player: a whole "fmt " chunk of a
+// sample format it plays, whose byte rate is the sample rate x the block
+// align, before the "data" chunk; the RIFF and data sizes lowered to the
+// bytes present (the image ends with the data then). None when that cannot
+// be had; the built-in clip plays instead.
 std::optional<std::vector<uint8_t>> safe_user_wav(std::span<const uint8_t> bytes);
 
 // Plays a built-in clip faster or slower for the voice: u (0..1) varies it a

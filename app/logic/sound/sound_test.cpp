@@ -28,6 +28,51 @@ std::vector<uint8_t> tone(size_t samples) {
   return build_wav(s);
 }
 
+// A WAV image with the format fields as given and data_bytes of silence;
+// sub_format makes it an extensible one with that sample format.
+struct WavFormat {
+  uint16_t tag = 1;
+  uint16_t channels = 1;
+  uint32_t rate = 22050;
+  uint32_t byte_rate = 44100;
+  uint16_t block_align = 2;
+  uint16_t bits = 16;
+  uint16_t sub_format = 0;
+};
+
+std::vector<uint8_t> wav_of(const WavFormat& f, uint32_t data_bytes) {
+  std::vector<uint8_t> w;
+  auto tag = [&](std::string_view t) {
+    for (char c : t) w.push_back(uint8_t(c));
+  };
+  auto u16 = [&](uint16_t v) { w.push_back(uint8_t(v)); w.push_back(uint8_t(v >> 8)); };
+  auto u32 = [&](uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); };
+  bool ext = f.sub_format != 0;
+  tag("RIFF");
+  u32(0);
+  tag("WAVE");
+  tag("fmt ");
+  u32(ext ? 40 : 16);
+  u16(f.tag);
+  u16(f.channels);
+  u32(f.rate);
+  u32(f.byte_rate);
+  u16(f.block_align);
+  u16(f.bits);
+  if (ext) {
+    u16(22);      // the extension's size
+    u16(f.bits);  // valid bits
+    u32(0);       // channel mask
+    u16(f.sub_format);
+    w.insert(w.end(), 14, 0);  // the rest of the GUID
+  }
+  tag("data");
+  u32(data_bytes);
+  w.insert(w.end(), data_bytes, 0);
+  put_u32(w, 4, uint32_t(w.size() - 8));
+  return w;
+}
+
 TEST(SoundFiles, Matching) {
   struct Case {
     const char* path;
@@ -141,6 +186,44 @@ TEST(Wav, SafeUserFiles) {
     EXPECT_EQ(u32_at(*safe, 4), safe->size() - 8);
     EXPECT_EQ(u32_at(*safe, 40), safe->size() - 44);
   }
+}
+
+// Each refused row was played before, timed by its header: a byte rate of 1
+// made half a second of sound hold back every quiet sound for 22,050 s.
+TEST(Wav, UserFileFormats) {
+  struct Case {
+    const char* name;
+    WavFormat format;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"16-bit mono", {}, true},
+      {"8-bit stereo at 8000", {1, 2, 8000, 16000, 2, 8}, true},
+      {"24-bit stereo at 192000", {1, 2, 192000, 1152000, 6, 24}, true},
+      {"32-bit floating point", {3, 1, 48000, 192000, 4, 32}, true},
+      {"extensible PCM", {0xFFFE, 2, 44100, 176400, 4, 16, 1}, true},
+      {"extensible floating point", {0xFFFE, 1, 44100, 176400, 4, 32, 3}, true},
+      {"a byte rate of 1", {1, 1, 22050, 1, 2, 16}, false},
+      {"a byte rate one too high", {1, 1, 22050, 44101, 2, 16}, false},
+      {"a block align too wide for the samples", {1, 1, 22050, 88200, 4, 16}, false},
+      {"a rate of one sample per second", {1, 1, 1, 2, 2, 16}, false},
+      {"a rate below what the player plays", {1, 1, 4000, 8000, 2, 16}, false},
+      {"a rate above what the player plays", {1, 1, 384000, 768000, 2, 16}, false},
+      {"compressed samples", {2, 1, 22050, 11100, 256, 4}, false},
+      {"12-bit samples", {1, 1, 22050, 44100, 2, 12}, false},
+      {"16-bit floating point", {3, 1, 22050, 44100, 2, 16}, false},
+      {"nine channels", {1, 9, 8000, 144000, 18, 16}, false},
+      {"extensible with compressed samples", {0xFFFE, 1, 22050, 44100, 2, 16, 2}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> w = wav_of(c.format, 1000);
+    EXPECT_EQ(safe_user_wav(w).has_value(), c.plays);
+  }
+  // An extensible header cut off before its sample format.
+  std::vector<uint8_t> ext = wav_of({0xFFFE, 1, 22050, 44100, 2, 16, 1}, 0);
+  put_u32(ext, 16, 24);
+  EXPECT_FALSE(safe_user_wav(std::vector<uint8_t>(ext.begin(), ext.begin() + 44)));
 }
 
 // Any file, however broken: the check never reads outside it, and what it
@@ -339,6 +422,15 @@ TEST_F(Playing, TruncatedUserFileIsClamped) {
   ASSERT_TRUE(play(SoundKind::Meow, 5.0, last));
   EXPECT_EQ(u32_at(host.played.back(), 40), 50u);
   EXPECT_DOUBLE_EQ(state.busy_until, 5.0 + 50.0 / 44100.0);
+}
+
+// A long user file held back every quiet sound for all of its length.
+TEST_F(Playing, ALongUserFileHoldsTheOthersBackAFewSecondsAtMost) {
+  host.put(data / "sounds" / "purr.wav", wav_of({1, 1, 8000, 8000, 1, 8}, 80000));  // 10 s
+  double last = -INFINITY;
+  ASSERT_TRUE(play(SoundKind::Purr, 5.0, last));
+  EXPECT_EQ(host.played.back().size(), 44u + 80000u);
+  EXPECT_DOUBLE_EQ(state.busy_until, 5.0 + kMaxSoundBusySecs);
 }
 
 TEST_F(Playing, UnplayableClipChangesNothing) {

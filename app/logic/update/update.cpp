@@ -1,5 +1,6 @@
 #include "app/logic/update/update.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "app/logic/startup.h"
@@ -54,6 +55,65 @@ bool version_newer(std::string_view offered, std::string_view own) {
   return parse_version(own) < parse_version(offered);
 }
 
+bool well_formed_version(std::string_view text) {
+  size_t numbers = 0, digits = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (++digits > kVersionDigits) return false;
+      continue;
+    }
+    if (c != '.' || digits == 0 || ++numbers == kVersionNumbers) return false;
+    digits = 0;
+  }
+  return digits > 0;
+}
+
+// ---- text from outside ---------------------------------------------------------------
+
+namespace {
+
+// The length of the valid UTF-8 character at the start of b; 0 when there is none.
+size_t utf8_char_length(std::string_view b) {
+  auto byte = [&](size_t i) { return i < b.size() ? uint8_t(b[i]) : uint8_t(0); };
+  auto tail = [&](size_t i, uint8_t lo = 0x80, uint8_t hi = 0xBF) { return byte(i) >= lo && byte(i) <= hi; };
+  uint8_t lead = byte(0);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return tail(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    // No overlong forms, no surrogates.
+    uint8_t lo = lead == 0xE0 ? 0xA0 : 0x80, hi = lead == 0xED ? 0x9F : 0xBF;
+    return tail(1, lo, hi) && tail(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    // No overlong forms, nothing past U+10FFFF.
+    uint8_t lo = lead == 0xF0 ? 0x90 : 0x80, hi = lead == 0xF4 ? 0x8F : 0xBF;
+    return tail(1, lo, hi) && tail(2) && tail(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+bool control_char(std::string_view ch, bool keep_lines) {
+  uint8_t b0 = uint8_t(ch[0]);
+  if (ch.size() == 1) return (b0 < 0x20 && !(keep_lines && b0 == '\n')) || b0 == 0x7F;
+  return ch.size() == 2 && b0 == 0xC2 && uint8_t(ch[1]) < 0xA0;  // U+0080..U+009F
+}
+
+}  // namespace
+
+std::string readable_text(std::string_view bytes, size_t max_chars, bool keep_lines) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+  std::string out;
+  size_t chars = 0;
+  while (!bytes.empty()) {
+    if (chars++ == max_chars) return out + "\u2026";
+    size_t n = utf8_char_length(bytes);
+    std::string_view ch = bytes.substr(0, std::max<size_t>(n, 1));
+    out += n == 0 || control_char(ch, keep_lines) ? kReplacement : ch;
+    bytes.remove_prefix(ch.size());
+  }
+  return out;
+}
+
 // ---- latest.json ---------------------------------------------------------------------
 
 Result<std::string> json_string_field(const json::Value& value, std::string_view key) {
@@ -61,24 +121,6 @@ Result<std::string> json_string_field(const json::Value& value, std::string_view
   if (!member || member->kind != json::Kind::String) return fail("latest.json: no " + std::string(key));
   return member->text;
 }
-
-namespace {
-
-// The text cut to at most limit characters at a whole UTF-8 character, with
-// an ellipsis when something was cut.
-std::string bounded_text(std::string text, size_t limit) {
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((uint8_t(text[i]) & 0xC0) == 0x80) continue;  // a continuation byte
-    if (chars++ == limit) {
-      text.resize(i);
-      return text + "\u2026";
-    }
-  }
-  return text;
-}
-
-}  // namespace
 
 UpdateMsg read_latest_json(std::string_view body, std::string_view own_version) {
   Result<json::Value> doc = json::parse(body);
@@ -89,8 +131,11 @@ UpdateMsg read_latest_json(std::string_view body, std::string_view own_version) 
     if (!text) return UpdateFailed{text.error()};
     *field = std::move(*text);
   }
+  if (!well_formed_version(info.version)) {
+    return UpdateFailed{"latest.json: bad version \"" + readable_text(info.version, kQuoteChars, false) + "\""};
+  }
   if (const json::Value* notes = doc->find("notes"); notes && notes->kind == json::Kind::String) {
-    info.notes = bounded_text(notes->text, kNotesLimit);
+    info.notes = readable_text(notes->text, kNotesLimit, true);
   }
   if (version_newer(info.version, own_version)) return UpdateAvailable{std::move(info)};
   return UpdateUpToDate{};
@@ -160,6 +205,12 @@ std::optional<std::vector<uint8_t>> hex_to_bytes(std::string_view text) {
     if (hi < 0 || lo < 0) return std::nullopt;
     bytes.push_back(uint8_t(hi * 16 + lo));
   }
+  return bytes;
+}
+
+std::optional<std::vector<uint8_t>> signature_from_hex(std::string_view text) {
+  std::optional<std::vector<uint8_t>> bytes = hex_to_bytes(text);
+  if (!bytes || bytes->size() != kSignatureBytes) return std::nullopt;
   return bytes;
 }
 
@@ -245,8 +296,9 @@ UpdateReceiver::Poll UpdateReceiver::try_receive() {
 UpdateReaction react_to_update(const UpdateMsg& message, bool manual, bool bubble_pending, double now,
                                Lang lang, std::string_view own_version) {
   UpdateReaction out;
+  // Reasons quote what the server sent: a URL, JSON, a file name.
   auto failed = [&](std::string_view reason) {
-    return fill(tr(lang, "update.failed"), {{"{e}", reason}});
+    return fill(tr(lang, "update.failed"), {{"{e}", readable_text(reason, kReasonChars, true)}});
   };
   if (std::holds_alternative<UpdateUpToDate>(message)) {
     if (manual) out.message = fill(tr(lang, "update.none"), {{"{v}", own_version}});
@@ -292,7 +344,7 @@ SwapFiles real_swap_files() {
 
 Status swap_executables(const std::filesystem::path& exe, const std::filesystem::path& downloaded,
                         const SwapFiles& files) {
-  const std::filesystem::path old = exe_sibling(exe, "exe.old");
+  const std::filesystem::path old = exe_sibling(exe, kOldExe);
   const std::string where = path_to_utf8(exe);
   files.remove(old);
   if (std::error_code ec = files.rename(exe, old)) return fail(where + ": " + ec.message());

@@ -25,6 +25,10 @@ namespace tavlin {
 inline constexpr size_t kLatestJsonLimit = 256 * 1024;
 // The largest executable a download may bring.
 inline constexpr size_t kDownloadLimit = 0x4000000;  // 64 MiB
+// The whole of each request, however slowly the server answers: a few
+// seconds for latest.json, minutes for the executable.
+inline constexpr double kLatestJsonDeadlineSecs = 20.0;
+inline constexpr double kDownloadDeadlineSecs = 600.0;
 // Release notes shown in the bubble are cut to this many characters.
 inline constexpr size_t kNotesLimit = 300;
 
@@ -61,11 +65,27 @@ std::vector<uint64_t> parse_version(std::string_view text);
 // that is the beginning of the other being the smaller.
 bool version_newer(std::string_view offered, std::string_view own);
 
+// An offered version is shown in the bubble and signed as text, so it is
+// taken only as one to four numbers of at most six digits joined by dots.
+inline constexpr size_t kVersionNumbers = 4;
+inline constexpr size_t kVersionDigits = 6;
+bool well_formed_version(std::string_view text);
+
 // The string member key of an object; "latest.json: no {key}" otherwise.
 Result<std::string> json_string_field(const json::Value& value, std::string_view key);
 
 // What a fetched latest.json says against the program's own version.
 UpdateMsg read_latest_json(std::string_view body, std::string_view own_version);
+
+// Text from outside made fit to show: each byte that is not part of a valid
+// UTF-8 character and each control character (line feeds kept when
+// keep_lines) becomes U+FFFD, and the text is cut to max_chars characters
+// with an ellipsis.
+std::string readable_text(std::string_view bytes, size_t max_chars, bool keep_lines);
+// The longest reason an update message gives, and the longest part of what
+// the server sent that it quotes.
+inline constexpr size_t kReasonChars = 300;
+inline constexpr size_t kQuoteChars = 40;
 
 // ---- addresses ------------------------------------------------------------------
 
@@ -93,6 +113,10 @@ std::string download_url(const UpdateInfo& info, std::string_view base_url);
 // Pairs of hexadecimal digits, white space trimmed from both ends; none for an
 // odd length or a pair that is not a number in base 16.
 std::optional<std::vector<uint8_t>> hex_to_bytes(std::string_view text);
+
+// The offer's signature: exactly 64 bytes, r then s; none for anything else.
+inline constexpr size_t kSignatureBytes = 64;
+std::optional<std::vector<uint8_t>> signature_from_hex(std::string_view text);
 
 // What the update server signs: "{prefix} {version}\n" and the executable.
 std::vector<uint8_t> signed_bytes(std::string_view prefix, std::string_view version, std::string_view body);
@@ -157,6 +181,12 @@ UpdateReaction react_to_update(const UpdateMsg& message, bool manual, bool bubbl
                                Lang lang, std::string_view own_version);
 
 // ---- the swap ---------------------------------------------------------------------
+
+// What an update leaves beside the program, each deleted at every start: the
+// replaced program, the verified download, and a download still being written.
+inline constexpr std::string_view kOldExe = "exe.old";
+inline constexpr std::string_view kNewExe = "exe.new";
+inline constexpr std::string_view kPartialExe = "exe.new.tmp";
 
 // The file operations of the swap, so that each can fail in a test.
 struct SwapFiles {

@@ -88,6 +88,42 @@ TEST(LatestJson, WhatTheCheckReports) {
   EXPECT_EQ(info.notes, "");
 }
 
+// A version with a line feed put a second line of the server's choosing into
+// the bubble and into the signed bytes.
+TEST(LatestJson, OnlyAPlainVersionIsTaken) {
+  struct Case {
+    std::string version;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"0.4.2", true},         {"1", true},          {"1.2.3.4", true},     {"123456.0.1", true},
+      {"1.2.3.4.5", false},    {"1234567.0", false}, {"0.4.2\n", false},   {"0.4.2\nInstall now", false},
+      {"0.4.2-beta", false},   {"", false},          {".1", false},         {"1.", false},
+      {"1..2", false},         {" 1.0", false},      {"+1.0", false},       {"v1.0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    EXPECT_EQ(well_formed_version(c.version), c.taken);
+    UpdateMsg m = read_latest_json(R"({"version": )" + json::quote(c.version) + R"(, "exe": "a", "sig": "b"})",
+                                   "0.4.1");
+    EXPECT_EQ(std::holds_alternative<UpdateFailed>(m), !c.taken);
+  }
+  UpdateMsg m = read_latest_json(R"({"version": "9.0\nInstall now", "exe": "a", "sig": "b"})", "0.4.1");
+  EXPECT_EQ(std::get<UpdateFailed>(m).text, "latest.json: bad version \"9.0\uFFFDInstall now\"");
+}
+
+// Sent as UTF-16, latest.json gave a message the system could not show: the
+// JSON reader quoted the raw bytes.
+TEST(LatestJson, NotUtf8) {
+  std::string utf16 = std::string("\xFF\xFE{\0\"\0v\0", 8);
+  UpdateMsg m = read_latest_json(utf16, "0.4.1");
+  ASSERT_TRUE(std::holds_alternative<UpdateFailed>(m));
+  UpdateReaction r = react_to_update(m, true, false, 0.0, Lang::En, "0.4.1");
+  ASSERT_TRUE(r.message);
+  EXPECT_EQ(readable_text(*r.message, 1000, true), *r.message);
+  EXPECT_NE(r.message->find("latest.json: "), std::string::npos);
+}
+
 TEST(LatestJson, LongNotesAreCutAtAWholeCharacter) {
   std::string notes;
   for (int i = 0; i < 400; ++i) notes += "\xC3\xA9";  // é
@@ -163,10 +199,67 @@ TEST(Signature, HexToBytes) {
   EXPECT_EQ(hex_to_bytes("7+"), std::nullopt);
 }
 
+// A good signature with one byte appended was taken.
+TEST(Signature, ExactlySixtyFourBytes) {
+  const std::string good(128, 'a');
+  struct Case {
+    const char* name;
+    std::string hex;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"64 bytes", good, true},
+      {"64 bytes between blanks", " " + good + "\n", true},
+      {"65 bytes", good + "00", false},
+      {"63 bytes", good.substr(2), false},
+      {"none", "", false},
+      {"not hexadecimal", good.substr(2) + "zz", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::vector<uint8_t>> sig = signature_from_hex(c.hex);
+    EXPECT_EQ(sig.has_value(), c.taken);
+    if (sig) {
+      EXPECT_EQ(*sig, std::vector<uint8_t>(64, 0xAA));
+    }
+  }
+}
+
 TEST(Signature, SignedBytesBindPrefixAndVersion) {
   std::vector<uint8_t> data = signed_bytes("TAVLIN", "0.4.2", std::string_view("MZ\0x", 4));
   std::string text(data.begin(), data.end());
   EXPECT_EQ(text, std::string("TAVLIN 0.4.2\nMZ\0x", 17));
+}
+
+TEST(UpdateText, ReadableText) {
+  const std::string r = "\uFFFD";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t max_chars;
+    bool keep_lines;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"plain text", "latest.json: no sig", 100, true, "latest.json: no sig"},
+      {"accents and emoji stay", "caf\xC3\xA9 \xF0\x9F\x90\x88", 100, true, "caf\xC3\xA9 \xF0\x9F\x90\x88"},
+      {"a stray byte", "a\xFFz", 100, true, "a" + r + "z"},
+      {"UTF-16 text", std::string("{\0v\0", 4), 100, true, "{" + r + "v" + r},
+      {"an overlong zero", "\xC0\x80", 100, true, r + r},
+      {"a surrogate", "\xED\xA0\x80", 100, true, r + r + r},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", 100, true, r + r + r + r},
+      {"a character cut short", "\xE2\x82", 100, true, r + r},
+      {"control characters", "a\x07" "b\x7F\r", 100, true, "a" + r + "b" + r + r},
+      {"a C1 control", "\xC2\x85", 100, true, r},
+      {"line feeds kept", "a\nb", 100, true, "a\nb"},
+      {"line feeds replaced", "a\nb", 100, false, "a" + r + "b"},
+      {"cut at a whole character", "\xC3\xA9\xC3\xA9\xC3\xA9", 2, true, "\xC3\xA9\xC3\xA9\u2026"},
+      {"exactly at the limit", "abc", 3, true, "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(readable_text(c.bytes, c.max_chars, c.keep_lines), c.want);
+  }
 }
 
 TEST(UpdateChannel, OneMessageFromEitherSide) {
@@ -226,6 +319,11 @@ TEST(UpdateReaction, WhatTheUserSeesAndWhen) {
        failed(tr(Lang::En, "update.unsigned")), std::nullopt, false, false},
       {"other download error", UpdateDownloaded{Error{"bad signature"}}, false, false, failed("bad signature"),
        std::nullopt, false, false},
+      // Raw bytes in a reason left the message box empty.
+      {"a reason with bytes that are not text", UpdateFailed{"latest.json: \xFF\xFE{"}, true, false,
+       failed("latest.json: \uFFFD\uFFFD{"), std::nullopt, false, false},
+      {"a long reason is cut", UpdateFailed{std::string(1000, 'x')}, true, false,
+       failed(std::string(kReasonChars, 'x') + "\u2026"), std::nullopt, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
