@@ -50,7 +50,7 @@ h["hammocks"] = [[400.0 + i % 900, 500.0] for i in range(10000)]'
   wait_until 20 "the cat never showed" cats_shown 1
   # The program answers: it quits, and saves, within a few seconds.
   probe post-command 99 || fail "could not post the quit command"
-  wait_exit "$tavlin_pid" 60
+  wait_exit "$tavlin_pid" 20
   has_trace "100000 messes saved, the first 8 kept" || fail "no trace of the messes dropped"
   has_trace "10000 hammocks saved, the first 3 kept" || fail "no trace of the hammocks dropped"
   [ "$(saved_value 'len(h["messes"])')" -eq 8 ] || fail "save.json does not hold 8 messes"
