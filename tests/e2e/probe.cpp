@@ -643,27 +643,6 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%d\n", info.hwndFocus && IsChild(w, info.hwndFocus) ? GetDlgCtrlID(info.hwndFocus) : -1);
     return 0;
   }
-  if (cmd == L"tab-text" && argc >= 5) {
-    HWND tabs = control_of(argv[2], _wtoi(argv[3]));
-    if (!tabs) return 1;
-    std::printf("%s\n", tab_text(tabs, _wtoi(argv[4])).c_str());
-    return 0;
-  }
-  if (cmd == L"overflows" && argc >= 3) {
-    HWND w = find_shown(argv[2]);
-    if (!w) return 1;
-    print_overflows(w);
-    return 0;
-  }
-  if (cmd == L"focus" && argc >= 3) {
-    HWND w = find_shown(argv[2]);
-    if (!w) return 1;
-    GUITHREADINFO info{};
-    info.cbSize = sizeof(info);
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info)) return 1;
-    std::printf("%d\n", info.hwndFocus && IsChild(w, info.hwndFocus) ? GetDlgCtrlID(info.hwndFocus) : -1);
-    return 0;
-  }
   if (cmd == L"paste" && argc >= 5) {
     HWND c = control_of(argv[2], _wtoi(argv[3]));
     if (!c || !OpenClipboard(nullptr)) return 1;
