@@ -13,14 +13,8 @@ secs=${1:-30}
 [ -n "${TAVLIN_EXE:-}" ] || "$root/scripts/build.sh" windows >/dev/null
 exe=${TAVLIN_EXE:-"$root/build/windows/app/tavlin.exe"}
 probe=${TAVLIN_PROBE:-"$root/build/windows/tests/e2e/tavlin_probe.exe"}
-work=$(mktemp -d)
 export WINEPREFIX="$root/build/windows/calls-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$root/scripts/wine-rest.sh"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
@@ -28,25 +22,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKCU\Software\Wine\Debug' /v RelayFromInclude /t REG_SZ /d 'tavlin;tavlin.exe' /f >/dev/null 2>&1
   wineserver -w
 fi
-
-# A household of n cats; asleep: tired, lazy cats that sleep where they stand.
-adopt() {  # n data asleep
-  local ids
-  ids=$(printf 'tabby,black,grey,calico,siamese,tuxedo' | cut -d, -f1-"$1")
-  export TAVLIN_DATA="Z:${2//\//\\}"
-  wine "$exe" --adopt "$ids" >/dev/null 2>&1 &
-  local runner=$!
-  wine "$probe" wait-window TavlinHost 60000 >/dev/null
-  sleep 3
-  wine "$probe" post-command 99 >/dev/null
-  wait "$runner" || true
-  wineserver -w
-  if [ "$3" = asleep ]; then
-    sed -i -e 's/"energy": [^,]*/"energy": 4.0/' -e 's/"lazy": [^,]*/"lazy": 1.0/' \
-           -e 's/"satiety": [^,]*/"satiety": 90.0/' -e 's/"hydration": [^,]*/"hydration": 90.0/' \
-           -e 's/"bladder": [^,]*/"bladder": 5.0/' "$2/save.json"
-  fi
-}
 
 run() {  # label cats asleep settle
   local data="$work/data-$2-$3"
