@@ -2,11 +2,13 @@
 # Which window-system calls the program makes per tick at rest: tavlin.exe
 # under Wine's relay and server traces on a virtual display, with 1 cat going
 # about and with 6 cats asleep, SECS seconds each (default 30). Prints per
-# tick (a tick reads the last-input time once) the calls the executable
-# itself makes into user32, gdi32, dwmapi, shell32, shcore and winmm, and the
-# requests its thread sends to wineserver. The traces slow the program down:
-# the counts per tick are what they show, not the time. A benchmark to read,
-# not a test.
+# tick (a tick reads the last-input time once) the calls the executable's
+# own thread makes into user32, gdi32, dwmapi, shell32, shcore and winmm, and
+# the requests that thread sends to wineserver. Calls of its other threads
+# are counted apart: on the update check's thread, a minute after the start,
+# crypt32 reads its names of object identifiers with LoadStringW (about 150
+# calls, once). The traces slow the program down: the counts per
+# tick are what they show, not the time. A benchmark to read, not a test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-30}
@@ -66,6 +68,7 @@ run() {  # label cats asleep settle
         l = lines[i]; tid = substr(l, 1, 4)
         if (l ~ /^....:Call /) {
           f = l; sub(/^....:Call /, "", f); sub(/\(.*/, "", f)
+          if (tid != main) { others++; continue }
           calls[f]++; ncalls++
           if (f == "user32.GetLastInputInfo") ticks++
         } else {
@@ -78,6 +81,7 @@ run() {  # label cats asleep settle
       printf "calls of the program per tick: %.1f\n", ncalls / ticks
       for (f in calls) printf "  %7.2f %s\n", calls[f] / ticks, f | "sort -rn"
       close("sort -rn")
+      printf "calls of its other threads: %d\n", others
       printf "requests to wineserver per tick from the program: %.1f (all processes: %.1f a second)\n", nmine / ticks, all / secs
       for (r in mine) if (mine[r] / ticks >= 0.05) printf "  %7.2f %s\n", mine[r] / ticks, r | "sort -rn"
       close("sort -rn")
