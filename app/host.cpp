@@ -44,7 +44,8 @@ void watch_fullscreen(App& app) {
   }
   if (full == app.hidden) return;
   app.hidden = full;
-  trace(secs_since_start(), full ? "cats hidden for a full-screen program" : "cats shown again");
+  trace(secs_since_start(), std::string(full ? "cats hidden for a full-screen program" : "cats shown again") +
+                                " after " + std::to_string(app.ticks) + " ticks");
   if (full) {
     // Nothing stays at the pointer over the full-screen program.
     if (placing(app)) cancel_drag(app);

@@ -1,6 +1,7 @@
 # End-to-end cases of what a user meets on the desktop: a window carrying its
 # cat on a busy machine, a cat called out of the litter box, the tray icon
-# after the shell restarts, and the start-with-Windows entry.
+# after the shell restarts, the start-with-Windows entry, and a film played in
+# full screen.
 
 # The program's start-with-Windows entry, as the registry tool shows it.
 run_value() {
@@ -131,4 +132,104 @@ case_autostart_entry_is_written_and_removed() {
   wait_until 10 "the entry stayed: $(run_value)" run_value_removed
   quit_tavlin
   [ "$(json_value "$dir/data/save.json" autostart)" = "false" ] || fail "the setting was not saved off"
+}
+
+# A film played in full screen on the cats' monitor (probe full-screen) for
+# up to $1 seconds; its process id is in $film_pid. It waits until the cats
+# are hidden.
+start_film() {
+  probe full-screen "$1" &
+  film_pid=$!
+  wait_trace 'cats hidden for a full-screen program' 10 || fail "the cats were not hidden for the film"
+}
+
+# Ends the film and waits until the cats are shown again.
+end_film() {
+  probe close-window ProbeFullScreen || fail "the film's window was gone"
+  wait "$film_pid" || true
+  wait_trace 'cats shown again' 10 || fail "the cats were not shown again after the film"
+}
+
+# The program's count of ticks at the trace line $1.
+ticks_at() { grep -m1 -- "$1" "$dir/trace.txt" | sed -E 's/.* after ([0-9]+) ticks.*/\1/'; }
+ticks_after_film() { [ "$(grep -o 'after [0-9]* ticks' "$dir/trace.txt" | tail -1 | tr -dc 0-9)" -gt "$1" ]; }
+
+nothing_shown() { [ -z "$(probe windows | tr -d '\r')" ]; }
+cat_count_shown() { [ "$(probe windows | tr -d '\r' | grep -c '^TavlinCat ')" -eq "$1" ]; }
+
+# A film in full screen hides the cats and every window of the scene, a
+# fight's dust cloud too, and the tick stops; when it ends, they show again
+# and the tick runs on.
+case_full_screen_program_hides_everything_until_it_ends() {
+  start_tavlin --add tabby,black
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe post-command 62 || fail "could not throw the ball"
+  poll 30 cats_on_floor || true
+  local asked=-10
+  poll 60 asked_into_cloud 90 || fail "the cats never met in a cloud"
+  [ -n "$(window_rect TavlinBall)" ] || fail "no ball to hide: $(probe windows)"
+  start_film 120
+  poll 5 nothing_shown || fail "shown over the film: $(probe windows)"
+  # Long enough for many ticks, had the tick gone on.
+  sleep 3
+  nothing_shown || fail "shown again over the film: $(probe windows)"
+  end_film
+  local hidden shown
+  hidden=$(ticks_at 'cats hidden for a full-screen program')
+  shown=$(ticks_at 'cats shown again')
+  [ "$hidden" = "$shown" ] || fail "the tick ran $((shown - hidden)) times while the cats were hidden"
+  # The fight goes on where it stopped: both cats come out of the cloud.
+  poll 20 cat_count_shown 2 || fail "the cats did not show again: $(probe windows)"
+  [ -n "$(window_rect TavlinBall)" ] || fail "the ball did not show again: $(probe windows)"
+  wait_until 30 "no tick ran after the film" ticks_after_film "$shown"
+  quit_tavlin
+}
+
+# A cat held with the mouse when a film goes full screen is let go: after the
+# film it has fallen to the floor and no longer follows the pointer.
+case_full_screen_program_lets_go_of_a_held_cat() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  local x y w h
+  carry_cat_to 700 600
+  read -r x y w h < <(cat_rect)
+  [ "$y" -lt 900 ] || fail "the cat was not picked up: $x $y $w $h"
+  start_film 120
+  poll 5 nothing_shown || fail "shown over the film: $(probe windows)"
+  xdotool mouseup 1
+  end_film
+  poll 10 cat_landed || fail "the held cat did not fall: $(cat_rect)"
+  # The pointer crosses the cat with no button pressed: the cat stays put.
+  local px py
+  read -r px py < <(still_cat_pixel)
+  glide "$px" "$py" 700 500 10 0.04
+  sleep 0.3
+  read -r x y w h < <(cat_rect)
+  [ $((y + h)) -eq 1080 ] || fail "the cat followed the pointer: $x $y $w $h"
+  quit_tavlin
+}
+
+# A prop being placed when a film goes full screen is put down unplaced: its
+# picture leaves the pointer and a click after the film places nothing.
+case_full_screen_program_cancels_a_placing() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  xdotool mousemove 600 700
+  probe post-command 78 || fail "could not post the placing command"
+  local ghost=""
+  poll 10 placing_shown || fail "no water bowl at the pointer: $(probe windows)"
+  start_film 120
+  poll 5 nothing_shown || fail "shown over the film: $(probe windows)"
+  end_film
+  xdotool mousemove 650 700
+  sleep 0.5
+  placing_shown && fail "the bowl is at the pointer again after the film: $ghost"
+  xdotool click 1
+  sleep 0.5
+  quit_tavlin
+  grep -q '^  "water_x": 650' "$dir/data/save.json" && fail "the click after the film placed the bowl"
+  true
 }

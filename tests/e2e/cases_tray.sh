@@ -165,6 +165,17 @@ case_radial_menu_gives_a_treat() {
   quit_tavlin
 }
 
+# The play button of the open main ring switches to the play ring in place.
+open_play_ring() {
+  local play rings
+  rings=$(trace_count 'radial play ring over')
+  play=$(radial_button "radial menu" 2)
+  probe left-click "${play%,*}" "${play#*,}"
+  wait_trace 'radial play ring over' 5 $((rings + 1)) || fail "the play button did not open the play ring"
+  probe wait-visible TavlinRadial 1000 >/dev/null || fail "the menu closed on switching rings"
+  [ "$(radial_button "radial play ring" 6 | grep -c ,)" -eq 1 ] || fail "the play ring has no sixth button"
+}
+
 # The play button switches to the play ring in place; its back button
 # returns; a click between the buttons closes the menu without a command.
 case_radial_menu_switches_rings() {
@@ -174,15 +185,22 @@ case_radial_menu_switches_rings() {
   wait_file "$dir/data/save.json" 60
   wait_cat_on_floor
   probe right-click-cat || fail "no radial menu opened over the cat"
-  local play back
-  play=$(radial_button "radial menu" 2)
-  probe left-click "${play%,*}" "${play#*,}"
-  wait_trace 'radial play ring over' 5 || fail "the play button did not open the play ring"
-  probe wait-visible TavlinRadial 1000 >/dev/null || fail "the menu closed on switching rings"
-  [ "$(radial_button "radial play ring" 6 | grep -c ,)" -eq 1 ] || fail "the play ring has no sixth button"
-  back=$(radial_button "radial play ring" 6)
-  probe left-click "${back%,*}" "${back#*,}"
-  wait_trace 'radial menu over' 5 2 || fail "back did not return to the main ring"
+  # NOTE: as for the treat button, a cat walking under the back button can
+  # take its click under Wine; the switch back is then tried again.
+  local back rings
+  open_play_ring
+  for _ in 1 2 3; do
+    rings=$(trace_count 'radial menu over')
+    back=$(radial_button "radial play ring" 6)
+    probe left-click "${back%,*}" "${back#*,}"
+    wait_trace 'radial menu over' 5 $((rings + 1)) && break
+    if ! probe wait-visible TavlinRadial 0 >/dev/null; then
+      wait_cat_on_floor
+      probe right-click-cat || fail "no radial menu opened over the cat again"
+      open_play_ring
+    fi
+  done
+  has_trace 'radial menu over' $((rings + 1)) || fail "back did not return to the main ring"
   # Between the two top buttons, above the cat.
   local second third
   second=$(radial_button "radial menu" 2)

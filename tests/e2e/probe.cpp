@@ -51,6 +51,9 @@
 //   tavlin_probe focus CLASS               print the id of the control of CLASS that has the focus
 //   tavlin_probe restart-shell             take the host's tray icon away and announce a new
 //                                          taskbar, as a restarted shell does
+//   tavlin_probe full-screen SECS          cover the first monitor with a borderless window, as
+//                                          a film in full screen does, until the window is closed
+//                                          (close-window ProbeFullScreen) or SECS seconds pass
 
 #include <windows.h>
 #include <commctrl.h>
@@ -148,6 +151,44 @@ int open_windows(int count, wchar_t** specs, DWORD seconds) {
     for (;;) pump_for(1000);
   }
   pump_for(seconds * 1000);
+  return 0;
+}
+
+bool g_full_screen_closed = false;
+
+LRESULT CALLBACK full_screen_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY) g_full_screen_closed = true;
+  return DefWindowProcW(w, msg, wp, lp);
+}
+
+// NOTE: Wine 8 tells no other process's event hooks that the foreground
+// window changed; the probe says so itself, as Windows would, when its window
+// comes to the front and again when it is gone.
+int full_screen(DWORD seconds) {
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = full_screen_proc;
+  wc.hInstance = module;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = L"ProbeFullScreen";
+  if (!RegisterClassW(&wc)) return 1;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) return 1;
+  RECT r = info.rcMonitor;
+  HWND w = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"Probe full screen", WS_POPUP, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, module, nullptr);
+  if (!w) return 1;
+  ShowWindow(w, SW_SHOW);
+  SetForegroundWindow(w);
+  NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, w, OBJID_WINDOW, CHILDID_SELF);
+  for (DWORD start = GetTickCount(); !g_full_screen_closed && GetTickCount() - start < seconds * 1000;) {
+    pump_for(50);
+  }
+  if (!g_full_screen_closed) DestroyWindow(w);
+  pump_for(100);
+  NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, GetForegroundWindow(), OBJID_WINDOW, CHILDID_SELF);
   return 0;
 }
 
@@ -501,6 +542,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"open-windows" && argc >= 4) {
     return open_windows(argc - 3, argv + 3, DWORD(_wtoi(argv[2])));
   }
+  if (cmd == L"full-screen" && argc >= 3) return full_screen(DWORD(_wtoi(argv[2])));
   if (cmd == L"move-window" && argc >= 7) {
     HWND w = reinterpret_cast<HWND>(uintptr_t(wcstoull(argv[2], nullptr, 10)));
     return move_window(w, wcstol(argv[3], nullptr, 10), wcstol(argv[4], nullptr, 10), _wtoi(argv[5]),
