@@ -7,13 +7,13 @@
 # and prints the CPU of the process and of wineserver, the pictures sent to
 # layered windows, the CPU per picture beside the floor's, the share of a core
 # and the resident memory. A benchmark to read, not a test.
-# Goals: per picture within 1.2 x the floor; every cat asleep under 0.5 % of
-# a core in all.
+# TAVLIN_EXE runs another build of the program (an older one, to compare).
+# Goal: per picture within 1.1 x the floor on every row.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-120}
 "$root/scripts/build.sh" windows >/dev/null
-exe="$root/build/windows/app/tavlin.exe"
+exe=${TAVLIN_EXE:-"$root/build/windows/app/tavlin.exe"}
 probe="$root/build/windows/tests/e2e/tavlin_probe.exe"
 floor="$root/build/windows/tests/e2e/tavlin_floor.exe"
 export WINEPREFIX="$root/build/windows/bench-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -76,6 +76,10 @@ run_tavlin() {  # label cats asleep settle
   local runner=$!
   wine "$probe" wait-window TavlinHost 60000 >/dev/null
   sleep "$4"
+  # The first update check, a minute after the start, loads its DLLs and
+  # asks the update server: a cost of the start, not of rest, so the
+  # measured seconds begin once it answered.
+  for _ in $(seq 1200); do grep -q '^[0-9.]* update ' "$trace" 2>/dev/null && break; sleep 0.1; done
   local pid server t0 s0 t1 s1 rss first last
   pid=$(windows_pid 'tavlin\.exe'); server=$(server_pid)
   # Wait for an autosave line to start the picture count from.
