@@ -1,6 +1,6 @@
-# Links system DLLs that the program needs late or never on their first call
-# instead of at start, so that a resting program does not hold them (and the
-# libraries they pull in) in memory.
+# Links system DLLs that the program needs late or never so that each is
+# loaded on its first call instead of at start: a resting program does not
+# hold them (nor the libraries they pull in) in memory.
 #   tavlin_delay_load(target dll...)   e.g. tavlin_delay_load(tavlin_win winhttp bcrypt)
 # MSVC: /DELAYLOAD with delayimp.lib. MinGW: a delay-import library made from
 # the DLL's import library with nm and dlltool (its helper comes with
