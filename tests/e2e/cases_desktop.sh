@@ -214,13 +214,8 @@ case_full_screen_program_lets_go_of_a_held_cat() {
 # A prop being placed when a film goes full screen is put down unplaced: its
 # picture leaves the pointer and a click after the film places nothing.
 case_full_screen_program_cancels_a_placing() {
-  start_tavlin --adopt tabby
-  wait_host
-  wait_file "$dir/data/save.json" 60
-  xdotool mousemove 600 700
-  probe post-command 78 || fail "could not post the placing command"
   local ghost=""
-  poll 10 placing_shown || fail "no water bowl at the pointer: $(probe windows)"
+  start_placing_the_water_bowl
   start_film 120
   poll 5 nothing_shown || fail "shown over the film: $(probe windows)"
   end_film
