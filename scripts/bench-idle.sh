@@ -16,27 +16,12 @@ secs=${1:-120}
 exe="$root/build/windows/app/tavlin.exe"
 probe="$root/build/windows/tests/e2e/tavlin_probe.exe"
 floor="$root/build/windows/tests/e2e/tavlin_floor.exe"
-work=$(mktemp -d)
 export WINEPREFIX="$root/build/windows/bench-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$root/scripts/wine-rest.sh"
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1 || true
 
 cpu_secs() {  # user + system seconds of a pid
   awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat" 2>/dev/null || echo 0
-}
-# The processes of this prefix whose command line matches (other prefixes on
-# the machine run programs and servers of their own).
-prefix_pids() {
-  for p in $(pgrep -f "$1" || true); do
-    if { tr '\0' '\n' < "/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
-      echo "$p"
-    fi
-  done
 }
 # The Windows process of that name with the most memory (the wine launcher
 # holds the same name).
@@ -46,10 +31,6 @@ windows_pid() {
   done | sort -n | tail -n1 | awk '{ print $2 }'
 }
 server_pid() { prefix_pids wineserver | head -n1; }
-# Waits until no process of that name runs in this prefix.
-wait_gone() {
-  for _ in $(seq 300); do [ -z "$(prefix_pids "$1")" ] && return; sleep 0.1; done
-}
 # "<secs> autosave after <n> ticks, <m> window pictures" (and the "quit
 # after ..." line of the same form): seconds and pictures of the last one.
 last_save() { grep 'window pictures' "$1" 2>/dev/null | tail -n1 | awk '{ print $1, $6 }'; }
@@ -83,26 +64,6 @@ run_floor() {  # label [move]
       "$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')" "$sent" "$rss"
   floor_cpu=$(awk -v a="$t0" -v b="$t1" -v c="$s0" -v e="$s1" 'BEGIN { print b - a + e - c }')
   floor_sent=$sent
-}
-
-# A household of n cats in its own folder; asleep: tired, lazy cats that
-# sleep where they stand.
-adopt() {  # n data asleep
-  local ids
-  ids=$(printf 'tabby,black,grey,calico,siamese,tuxedo' | cut -d, -f1-"$1")
-  export TAVLIN_DATA="Z:${2//\//\\}" TAVLIN_TRACE="Z:${work//\//\\}\\adopt.txt"
-  wine "$exe" --adopt "$ids" >/dev/null 2>&1 &
-  local runner=$!
-  wine "$probe" wait-window TavlinHost 60000 >/dev/null
-  sleep 3
-  wine "$probe" post-command 99 >/dev/null
-  wait "$runner" || true
-  wait_gone 'tavlin\.exe'
-  if [ "$3" = asleep ]; then
-    sed -i -e 's/"energy": [^,]*/"energy": 4.0/' -e 's/"lazy": [^,]*/"lazy": 1.0/' \
-           -e 's/"satiety": [^,]*/"satiety": 90.0/' -e 's/"hydration": [^,]*/"hydration": 90.0/' \
-           -e 's/"bladder": [^,]*/"bladder": 5.0/' "$2/save.json"
-  fi
 }
 
 run_tavlin() {  # label cats asleep settle

@@ -2,25 +2,21 @@
 # Which window-system calls the program makes per tick at rest: tavlin.exe
 # under Wine's relay and server traces on a virtual display, with 1 cat going
 # about and with 6 cats asleep, SECS seconds each (default 30). Prints per
-# tick (a tick reads the last-input time once) the calls the executable
-# itself makes into user32, gdi32, dwmapi, shell32, shcore and winmm, and the
-# requests its thread sends to wineserver. The traces slow the program down:
-# the counts per tick are what they show, not the time. A benchmark to read,
-# not a test.
+# tick (a tick reads the last-input time once) the calls the executable's
+# own thread makes into user32, gdi32, dwmapi, shell32, shcore and winmm, and
+# the requests that thread sends to wineserver. Calls of its other threads
+# are counted apart: on the update check's thread, a minute after the start,
+# crypt32 reads its names of object identifiers with LoadStringW (about 150
+# calls, once). The traces slow the program down: the counts per
+# tick are what they show, not the time. A benchmark to read, not a test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-30}
 [ -n "${TAVLIN_EXE:-}" ] || "$root/scripts/build.sh" windows >/dev/null
 exe=${TAVLIN_EXE:-"$root/build/windows/app/tavlin.exe"}
 probe=${TAVLIN_PROBE:-"$root/build/windows/tests/e2e/tavlin_probe.exe"}
-work=$(mktemp -d)
 export WINEPREFIX="$root/build/windows/calls-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$root/scripts/wine-rest.sh"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
@@ -28,25 +24,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKCU\Software\Wine\Debug' /v RelayFromInclude /t REG_SZ /d 'tavlin;tavlin.exe' /f >/dev/null 2>&1
   wineserver -w
 fi
-
-# A household of n cats; asleep: tired, lazy cats that sleep where they stand.
-adopt() {  # n data asleep
-  local ids
-  ids=$(printf 'tabby,black,grey,calico,siamese,tuxedo' | cut -d, -f1-"$1")
-  export TAVLIN_DATA="Z:${2//\//\\}"
-  wine "$exe" --adopt "$ids" >/dev/null 2>&1 &
-  local runner=$!
-  wine "$probe" wait-window TavlinHost 60000 >/dev/null
-  sleep 3
-  wine "$probe" post-command 99 >/dev/null
-  wait "$runner" || true
-  wineserver -w
-  if [ "$3" = asleep ]; then
-    sed -i -e 's/"energy": [^,]*/"energy": 4.0/' -e 's/"lazy": [^,]*/"lazy": 1.0/' \
-           -e 's/"satiety": [^,]*/"satiety": 90.0/' -e 's/"hydration": [^,]*/"hydration": 90.0/' \
-           -e 's/"bladder": [^,]*/"bladder": 5.0/' "$2/save.json"
-  fi
-}
 
 run() {  # label cats asleep settle
   local data="$work/data-$2-$3"
@@ -91,6 +68,7 @@ run() {  # label cats asleep settle
         l = lines[i]; tid = substr(l, 1, 4)
         if (l ~ /^....:Call /) {
           f = l; sub(/^....:Call /, "", f); sub(/\(.*/, "", f)
+          if (tid != main) { others++; continue }
           calls[f]++; ncalls++
           if (f == "user32.GetLastInputInfo") ticks++
         } else {
@@ -103,6 +81,7 @@ run() {  # label cats asleep settle
       printf "calls of the program per tick: %.1f\n", ncalls / ticks
       for (f in calls) printf "  %7.2f %s\n", calls[f] / ticks, f | "sort -rn"
       close("sort -rn")
+      printf "calls of its other threads: %d\n", others
       printf "requests to wineserver per tick from the program: %.1f (all processes: %.1f a second)\n", nmine / ticks, all / secs
       for (r in mine) if (mine[r] / ticks >= 0.05) printf "  %7.2f %s\n", mine[r] / ticks, r | "sort -rn"
       close("sort -rn")

@@ -62,6 +62,8 @@ void play_sound(App& app, size_t cat_index, SoundKind kind) {
 }
 
 void stop_sounds(App& app) {
+  // Nothing played since the last stop: the sound DLL stays unloaded.
+  if (app.sound.busy_until == 0.0) return;
   PlaySoundW(nullptr, nullptr, SND_ASYNC);
   app.sound.busy_until = 0.0;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # What a Windows user sees of a built executable: its version resource and
 # manifest carry the version it was built with, a release build holds no
-# symbol table, and no build holds a folder of the build machine.
-#   check_exe.sh FACTS_EXE OBJDUMP SOURCE_DIR BINARY_DIR RELEASE(yes|no) EXE VERSION [EXE VERSION ...]
+# symbol table, no build holds a folder of the build machine, and the DLLs
+# the program needs late are not loaded at its start.
+#   check_exe.sh FACTS_EXE OBJDUMP SOURCE_DIR BINARY_DIR RELEASE(yes|no) "LATE_DLL ..." EXE VERSION [EXE VERSION ...]
 set -euo pipefail
-facts=$1 objdump=$2 source_dir=$3 binary_dir=$4 release=$5
-shift 5
+facts=$1 objdump=$2 source_dir=$3 binary_dir=$4 release=$5 late=$6
+shift 6
 run=$(dirname "$0")/../../cmake/wine-run.sh
 failed=0
 fail() { echo "FAIL $*" >&2; failed=1; }
@@ -30,6 +31,11 @@ $expected"
     symbols=$("$objdump" -t "$exe" | grep -c '^\[' || true)
     [ "$symbols" -eq 0 ] || fail "$name: a release build with $symbols symbols"
   fi
+  # The import tables name the DLLs loaded with the program.
+  imports=$("$objdump" -p "$exe" | awk '/DLL Name:/ { print tolower($3) }')
+  for dll in $late; do
+    if grep -qx "$dll.dll" <<< "$imports"; then fail "$name: $dll.dll is loaded at start"; fi
+  done
   for folder in "$source_dir" "$binary_dir"; do
     n=$(grep -c -a -F "$folder" "$exe" || true)
     [ "$n" -eq 0 ] || fail "$name: $n places name $folder"
