@@ -31,17 +31,6 @@ cat_visible() { [ -n "$(first_cat)" ]; }
 cat_hidden() { ! cat_visible; }
 tray_shown() { [ -n "$(wine_tray_window)" ]; }
 
-# Starts $1 processes that keep every core they get busy; their ids are in
-# $busy_pids. They end on their own after 300 s.
-start_busy() {
-  busy_pids=""
-  for _ in $(seq "$1"); do
-    timeout 300 sh -c 'while :; do :; done' &
-    busy_pids="$busy_pids $!"
-  done
-}
-stop_busy() { for p in $busy_pids; do kill "$p" 2>/dev/null || true; done; }
-
 # Opens titled helper windows (probe open-windows) for $1 seconds; their
 # handles are in $helper_windows, the probe's process id in $helper_pid.
 open_helpers() {
@@ -68,10 +57,15 @@ case_window_ride_is_exact_on_a_busy_machine() {
   start_busy 8
   # 150 px up, 5 px every 100 ms.
   probe move-window "$w" 600 350 30 100 || fail "could not move the window"
-  wait_until 5 "the cat did not ride the window up exactly: $(first_cat)" feet_at 350 1
-  # Flung up and to the right in four steps (the busy processes would
-  # stretch the probe's own pauses): the cat flies off and comes down lower.
+  # The busy processes would stretch the probe's own pauses from here on.
   stop_busy
+  # A cat asleep on the window's edge hangs its legs over it, its picture
+  # lower than its feet: a call along the window wakes it and walks it there.
+  probe set-cursor 700 300 || fail "could not move the pointer"
+  probe post-command 1003 || fail "could not call the cat"
+  wait_until 5 "the cat did not ride the window up exactly: $(first_cat)" feet_at 350 1
+  # Flung up and to the right in four steps: the cat flies off and comes
+  # down lower.
   probe move-window "$w" 1200 150 4 5 || fail "could not fling the window"
   wait_until 20 "the flung window did not throw its cat off: $(first_cat)" feet_below 400
   kill "$helper_pid" 2>/dev/null || true
@@ -214,13 +208,8 @@ case_full_screen_program_lets_go_of_a_held_cat() {
 # A prop being placed when a film goes full screen is put down unplaced: its
 # picture leaves the pointer and a click after the film places nothing.
 case_full_screen_program_cancels_a_placing() {
-  start_tavlin --adopt tabby
-  wait_host
-  wait_file "$dir/data/save.json" 60
-  xdotool mousemove 600 700
-  probe post-command 78 || fail "could not post the placing command"
   local ghost=""
-  poll 10 placing_shown || fail "no water bowl at the pointer: $(probe windows)"
+  start_placing_the_water_bowl
   start_film 120
   poll 5 nothing_shown || fail "shown over the film: $(probe windows)"
   end_film

@@ -146,16 +146,22 @@ case_clicked_mess_is_cleaned() {
   quit_tavlin
 }
 
-# "Place the water bowl" carries the bowl at the pointer; a click puts it down
-# there, and it stays there after a restart.
-case_water_bowl_is_placed_where_clicked() {
+# Starts the program with one cat and picks the water bowl up for placing,
+# the pointer at (600, 700).
+start_placing_the_water_bowl() {
   start_tavlin --adopt tabby
   wait_host
   wait_file "$dir/data/save.json" 60
   xdotool mousemove 600 700
   probe post-command 78 || fail "could not post the placing command"
-  local ghost=""
   poll 10 placing_shown || fail "no water bowl at the pointer: $(probe windows)"
+}
+
+# "Place the water bowl" carries the bowl at the pointer; a click puts it down
+# there, and it stays there after a restart.
+case_water_bowl_is_placed_where_clicked() {
+  local ghost=""
+  start_placing_the_water_bowl
   # The picture follows the pointer.
   xdotool mousemove 650 700
   sleep 0.3

@@ -36,8 +36,25 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 export TAVLIN_DATA; TAVLIN_DATA=$(winpath "$dir/data")
 export TAVLIN_TRACE; TAVLIN_TRACE=$(winpath "$dir/trace.txt")
 
+# Starts $1 processes that keep every core they get busy; their ids are in
+# $busy_pids. They end with the case, or on their own after 300 s; they hold
+# no output of the case open.
+busy_pids=""
+start_busy() {
+  local until=$((SECONDS + 300))
+  for _ in $(seq "$1"); do
+    (while [ "$SECONDS" -lt "$until" ]; do :; done) >/dev/null 2>&1 &
+    busy_pids="$busy_pids $!"
+  done
+}
+stop_busy() {
+  for p in $busy_pids; do kill "$p" 2>/dev/null || true; done
+  busy_pids=""
+}
+
 xvfb_pid=""
 cleanup() {
+  stop_busy
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
