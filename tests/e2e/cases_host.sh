@@ -67,8 +67,14 @@ case_window_carries_and_throws_cat() {
   [ $((x1 + w1 / 2)) -ge 650 ] && [ $((x1 + w1 / 2)) -le 1350 ] ||
     fail "the cat is off the carried window: $x0 -> $x1"
   echo "carried: $x0 $y0 $w0 $h0 -> $x1 $y1 $w1 $h1"
-  # In the same pose its feet rose with the window's top, pixel for pixel.
-  [ "$h1" -ne "$h0" ] || [ $((y1 - y0)) -eq -80 ] || fail "the cat rose $((y0 - y1)) px, not 80"
+  # Its feet rose with the window's top, pixel for pixel. A cat fallen asleep
+  # on the edge meanwhile hangs its legs over it, its picture lower than its
+  # feet: a call wakes it.
+  if [ $((y1 - y0)) -ne -80 ]; then
+    probe post-command 1003 || fail "could not call the cat"
+    wait_until 5 "the cat rose $((y0 - y1)) px, not 80" feet_at 420 0
+    read -r x1 y1 w1 h1 < <(cat_window)
+  fi
 
   # Flung up and to the right in a few big steps: the cat flies off.
   probe move-window "$w" 1350 270 6 5 || fail "could not fling the window"
