@@ -186,9 +186,14 @@ case_full_screen_program_lets_go_of_a_held_cat() {
   start_tavlin --adopt tabby
   wait_host
   wait_file "$dir/data/save.json" 60
+  # A cat that walks off just before the press is missed: then again.
   local x y w h
-  carry_cat_to 700 600
-  read -r x y w h < <(cat_rect)
+  for _ in 1 2 3; do
+    carry_cat_to 700 600
+    read -r x y w h < <(cat_rect)
+    [ "$y" -lt 900 ] && break
+    xdotool mouseup 1
+  done
   [ "$y" -lt 900 ] || fail "the cat was not picked up: $x $y $w $h"
   start_film 120
   poll 5 nothing_shown || fail "shown over the film: $(probe windows)"

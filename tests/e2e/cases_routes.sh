@@ -26,7 +26,9 @@ case_cat_climbs_a_curtain_to_a_hammock() {
   local on='Platform(18446744069414584320)'
   poll 240 grep -q "$on\|hammock_nap\|hammock_loaf" "$dir/trace.txt" ||
     fail "no cat reached the hammock in four minutes: $(grep -c 'hammock' "$dir/trace.txt") hammock plans"
-  grep -m3 "hammock" "$dir/trace.txt"
+  # How it got there; the line that showed it may name only the hammock's
+  # platform, with no "hammock" plan.
+  grep -m3 "hammock\|$on" "$dir/trace.txt" || true
   kill "$helpers" 2>/dev/null || true
   quit_tavlin
 }
