@@ -75,14 +75,7 @@ case_window_ride_is_exact_on_a_busy_machine() {
 # A cat called out of the covered litter box shows at once, and its use of
 # the box is counted.
 case_cat_called_out_of_the_litter_box_shows() {
-  start_tavlin --adopt tabby --stage adult
-  wait_host
-  wait_file "$dir/data/save.json" 60
-  quit_tavlin
-  # Saved "in the future", so that no closed time is caught up.
-  local later=$(( $(date +%s) + 3600 ))
-  sed -i -e 's/"bladder": [^,]*/"bladder": 97/' -e 's/"litter_uses": [^,]*/"litter_uses": 0/' \
-    -e "s/\"saved_unix\": [^,]*/\"saved_unix\": $later/" "$dir/data/save.json"
+  household_that_must_go 0 --stage adult
   start_tavlin
   wait_host
   wait_trace ' Litter ' 90 || fail "the cat did not go into the litter box"
@@ -149,7 +142,7 @@ ticks_at() { grep -m1 -- "$1" "$dir/trace.txt" | sed -E 's/.* after ([0-9]+) tic
 ticks_after_film() { [ "$(grep -o 'after [0-9]* ticks' "$dir/trace.txt" | tail -1 | tr -dc 0-9)" -gt "$1" ]; }
 
 nothing_shown() { [ -z "$(probe windows | tr -d '\r')" ]; }
-cat_count_shown() { [ "$(probe windows | tr -d '\r' | grep -c '^TavlinCat ')" -eq "$1" ]; }
+cat_count_shown() { [ "$(visible_cats)" -eq "$1" ]; }
 
 # A film in full screen hides the cats and every window of the scene, a
 # fight's dust cloud too, and the tick stops; when it ends, they show again

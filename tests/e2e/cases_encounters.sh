@@ -1,6 +1,22 @@
 # End-to-end cases of encounters between cats and of what a cat's new action
 # does to the world around it.
 
+# A household of one tabby (adopted with the switches $2...) that must go
+# at once, its litter box used $1 times. Saved "in the future", so that no
+# closed time is caught up (which would let the cat use the box while the
+# program was closed).
+household_that_must_go() {
+  local uses=$1
+  shift
+  start_tavlin --adopt tabby "$@"
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  quit_tavlin
+  local later=$(( $(date +%s) + 3600 ))
+  sed -i -e 's/"bladder": [^,]*/"bladder": 97/' -e "s/\"litter_uses\": [^,]*/\"litter_uses\": $uses/" \
+    -e "s/\"saved_unix\": [^,]*/\"saved_unix\": $later/" "$dir/data/save.json"
+}
+
 # Visible cat windows and the dust cloud (the one overlay of the cloud's size,
 # 64 x 36 at the prop factor of 2 for tiny cats: 1.5 x 1.2 rounds to 2).
 visible_cats() { probe windows | tr -d '\r' | grep -c '^TavlinCat ' || true; }
@@ -119,15 +135,7 @@ case_hungry_cat_eats_at_its_bowl_after_feeding() {
 # A cat that must go while the box is full has an accident: a mess stays on
 # the floor and is saved, and the box's use count does not grow.
 case_neglected_litter_box_leads_to_a_mess() {
-  start_tavlin --adopt tabby
-  wait_host
-  wait_file "$dir/data/save.json" 60
-  quit_tavlin
-  # Saved "in the future", so that no closed time is caught up (which would
-  # let the cat use the box while the program was closed).
-  local later=$(( $(date +%s) + 3600 ))
-  sed -i -e 's/"bladder": [^,]*/"bladder": 97/' -e 's/"litter_uses": [^,]*/"litter_uses": 10/' \
-    -e "s/\"saved_unix\": [^,]*/\"saved_unix\": $later/" "$dir/data/save.json"
+  household_that_must_go 10
   start_tavlin
   wait_host
   poll 90 grep -q '"puddle": ' "$dir/data/save.json" || fail "no mess was saved"
