@@ -63,7 +63,7 @@ ctrl_c_quits_with_a_save() {
 processes_with() {
   local p
   for p in /proc/[0-9]*; do
-    [ "${p#/proc/}" != "$xvfb_pid" ] || continue
+    [ "${p#/proc/}" != "$display_pid" ] || continue
     { tr '\0' '\n' < "$p/environ"; } 2>/dev/null | grep -qxF -- "$1" &&
       echo "${p#/proc/} $(tr '\0' ' ' < "$p/cmdline" 2>/dev/null)"
   done
