@@ -440,7 +440,11 @@ Plan choose_plan(MindState& mind, const BodyView& body, const StepContext& conte
   const bool returned = mind.owner_returned;
   mind.owner_returned = false;
 
-  if (std::optional<Plan> plan = after_sleep(d)) return *plan;
+  // A cat that woke and set out across a seam stretches when it gets there,
+  // as one whose walk on its own floor ends at the place: not at the seam.
+  if (!mind.way) {
+    if (std::optional<Plan> plan = after_sleep(d)) return *plan;
+  }
   if (std::optional<Plan> plan = follow_heading(d)) return *plan;
   if (std::optional<Plan> plan = chase_goal(d)) return *plan;
   if (std::optional<Plan> plan = fresh_bowl(d)) return *plan;

@@ -28,11 +28,12 @@ std::vector<WorkArea> two_monitors(float right_bottom) {
 struct Floors {
   const char* name;
   float right_bottom;
+  bool one_floor;  // the two merge into one floor span
 };
 const Floors kFloors[] = {
-    {"right floor 32 px higher", 768.0f},
-    {"floors at equal heights", 800.0f},
-    {"right floor 3 px higher", 797.0f},
+    {"right floor 32 px higher", 768.0f, false},
+    {"floors at equal heights", 800.0f, true},
+    {"right floor 3 px higher", 797.0f, false},
 };
 
 // Where the cat starts and where its place lies, well away from the seam.
@@ -65,6 +66,7 @@ struct Place {
   const char* name;
   std::string_view label;  // the choice that sets out
   std::set<std::string_view> way;
+  bool heading = false;  // the way there is the hammock heading
   std::function<void(MindState&, World&, float place)> want;
   std::function<bool(const Pet&, const World&, float place)> there;
 };
@@ -81,58 +83,58 @@ OtherCat friend_at(float x) { return OtherCat{Support::floor(), x, 0.95f, 0.5f, 
 
 const std::vector<Place>& places() {
   static const std::vector<Place> list{
-      {"the own bowl", "go_eat", {"go_eat"},
+      {"the own bowl", "go_eat", {"go_eat"}, false,
        [](MindState& m, World&, float at) {
          m.needs.satiety = 55.0f;
          m.bowl_food = 60.0f;
          m.slots.bowl_x = at;
        },
        [](const Pet& p, const World&, float) { return acting(p, ActionKind::Eat); }},
-      {"another cat's bowl", "go_eat_other", {"go_eat_other"},
+      {"another cat's bowl", "go_eat_other", {"go_eat_other"}, false,
        [](MindState& m, World&, float at) {
          m.needs.satiety = 45.0f;
          m.bowl_food = 0.0f;
          m.slots.other_food = {at};
        },
        [](const Pet& p, const World&, float) { return acting(p, ActionKind::Eat); }},
-      {"the water bowl", "go_drink", {"go_drink"},
+      {"the water bowl", "go_drink", {"go_drink"}, false,
        [](MindState& m, World&, float at) {
          m.needs.hydration = 45.0f;
          m.slots.water_x = at;
        },
        [](const Pet& p, const World&, float) { return acting(p, ActionKind::Drink); }},
-      {"the litter box", "go_litter", {"go_litter"},
+      {"the litter box", "go_litter", {"go_litter"}, false,
        [](MindState& m, World&, float at) {
          m.needs.bladder = 62.0f;
          m.slots.litter_x = at;
        },
        [](const Pet& p, const World&, float) { return acting(p, ActionKind::Litter); }},
-      {"the nap spot", "go_nap_spot", {"go_nap_spot"},
+      {"the nap spot", "go_nap_spot", {"go_nap_spot"}, false,
        [](MindState& m, World&, float at) {
          m.needs.energy = 45.0f;
          m.bed_x = at;
          m.has_bed = true;
        },
        [](const Pet& p, const World& w, float at) { return standing_near(p, w, at, 14.0f); }},
-      {"home", "go_home", {"go_home"},
+      {"home", "go_home", {"go_home"}, false,
        [](MindState& m, World&, float at) {
          m.traits.timid = 0.9f;
          m.bed_x = at;
        },
        [](const Pet& p, const World& w, float at) { return standing_near(p, w, at, 14.0f); }},
-      {"a hammock", "go_hammock", {"go_hammock", "hammock_jump", "hammock_climb"},
+      {"a hammock", "go_hammock", {"go_hammock", "hammock_jump", "hammock_climb"}, true,
        [](MindState& m, World& w, float at) {
          m.needs.energy = 40.0f;
          w.platforms.push_back(Platform{kHammock, at - 19.0f, at + 19.0f, floor_at(w, at) - 100.0f});
        },
        [](const Pet& p, const World&, float) { return p.motion.support == Support::on(kHammock); }},
-      {"the scratching post", "go_post", {"go_post", "scratch_post"},
+      {"the scratching post", "go_post", {"go_post", "scratch_post"}, false,
        [](MindState& m, World&, float at) {
          m.traits.playful = 0.9f;
          m.post_x = at;
        },
        [](const Pet& p, const World&, float) { return acting(p, ActionKind::Scratch); }},
-      {"the best friend", "follow", {"follow"},
+      {"the best friend", "follow", {"follow"}, false,
        [](MindState& m, World&, float at) {
          m.best_friend = friend_at(at);
          m.buddy = friend_at(at);
@@ -150,7 +152,10 @@ struct Trip {
   double seconds = 0.0;
 };
 
-Trip play(const Place& place, const Floors& floors, const Side& side, float hw, uint64_t seed) {
+// With woke set the cat's first choice ends a sleep: a cat stretches or yawns
+// at the decision after the one that follows a sleep, on its way by then.
+Trip play(const Place& place, const Floors& floors, const Side& side, float hw, bool woke,
+          uint64_t seed) {
   World world = build_world(two_monitors(floors.right_bottom));
   MindState mind;
   mind.needs = Stats{80.0f, 80.0f, 80.0f, 80.0f, 20.0f, 10.0f, 90.0f, 50.0f, 1.0f, 90.0f};
@@ -164,7 +169,7 @@ Trip play(const Place& place, const Floors& floors, const Side& side, float hw, 
 
   Pet pet = make_pet(side.start, floor_at(world, side.start), seed);
   pet.motion.support = Support::floor();
-  pet.action = Action::of(ActionKind::Idle);
+  pet.action = Action::of(woke ? ActionKind::Sleep : ActionKind::Idle);
   pet.action_end = 0.0;
   pet.top_side = 2.0f * hw;
   pet.top_curtain = hw;
@@ -204,21 +209,28 @@ std::string joined(const std::vector<std::string>& labels) {
 // afresh (and mostly slept by the seam).
 TEST(AcrossASeam, EveryPlaceChosenIsReachedWithoutChoosingAgain) {
   constexpr int kRunsEach = 6;
+  auto check = [&](const Place& place, const Floors& floors, const Side& side, float hw,
+                   bool woke) {
+    SCOPED_TRACE(std::string(place.name) + ", " + floors.name + ", " + side.name + ", hw " +
+                 std::to_string(int(hw)) + (woke ? ", just woken" : ""));
+    int runs = 0;
+    for (uint64_t seed = 1; seed < 3000 && runs < kRunsEach; ++seed) {
+      const Trip run = play(place, floors, side, hw, woke, seed);
+      if (!run.chosen) continue;
+      ++runs;
+      EXPECT_TRUE(run.there) << "seed " << seed << " after " << run.seconds
+                             << " s: " << joined(run.labels);
+    }
+    EXPECT_EQ(runs, kRunsEach) << "the place was seldom chosen first";
+  };
   for (const Place& place : places()) {
     for (const Floors& floors : kFloors) {
       for (const Side& side : kSides) {
         for (float hw : {14.0f, 20.0f}) {
-          SCOPED_TRACE(std::string(place.name) + ", " + floors.name + ", " + side.name + ", hw " +
-                       std::to_string(int(hw)));
-          int runs = 0;
-          for (uint64_t seed = 1; seed < 3000 && runs < kRunsEach; ++seed) {
-            const Trip run = play(place, floors, side, hw, seed);
-            if (!run.chosen) continue;
-            ++runs;
-            EXPECT_TRUE(run.there) << "seed " << seed << " after " << run.seconds
-                                   << " s: " << joined(run.labels);
-          }
-          EXPECT_EQ(runs, kRunsEach) << "the place was seldom chosen first";
+          check(place, floors, side, hw, false);
+          // Waking, the cat stretches at the decision after the next one, on
+          // its way by then; only a way across the floors must outlast it.
+          if (!floors.one_floor && !place.heading) check(place, floors, side, hw, true);
         }
       }
     }

@@ -119,7 +119,9 @@ thirsty_household() {
 }
 
 # Drinking shows in the saved household: the cat's water and the bowl's.
+# A drink lasts 3 s at least; the first 2 s of it are let pass.
 drank_is_saved() {
+  sleep 2
   quit_tavlin
   local save="$dir/data/save.json"
   awk -v h="$(json_value "$save" hydration)" -v w="$(json_value "$save" water)" \
