@@ -440,8 +440,8 @@ Plan choose_plan(MindState& mind, const BodyView& body, const StepContext& conte
   const bool returned = mind.owner_returned;
   mind.owner_returned = false;
 
-  // A cat that woke and set out across a seam stretches when it gets there,
-  // as one whose walk on its own floor ends at the place: not at the seam.
+  // A cat that woke and set out across a seam does not stop at the seam to
+  // stretch, as one whose walk on its own floor does not stop on the way.
   if (!mind.way) {
     if (std::optional<Plan> plan = after_sleep(d)) return *plan;
   }

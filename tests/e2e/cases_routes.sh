@@ -71,6 +71,14 @@ seam_drink_state() {
     END { if (!going) print "choosing"; else print "going" }' | head -n1
 }
 
+# Posts the command $1 to the program, which must still run, for $2.
+post_for() {
+  probe post-command "$1" && return 0
+  process_ended "$tavlin_pid" &&
+    fail "the program ended before it could $2: $(tail -n 5 "$dir/tavlin.log"; cat "$dir/data/crash.log" 2>/dev/null)"
+  fail "could not $2"
+}
+
 # Calls the cat down at x $1 (the far side) and waits until it has drunk from
 # the water at x $2 on the floor at y $3. While it has not chosen the water
 # yet, filling the bowl ends what it does so that it chooses again.
@@ -80,7 +88,7 @@ drink_across_the_seam() {
   while :; do
     mark=$(( $(wc -l < "$dir/trace.txt") + 1 ))
     xdotool mousemove "$from" 300
-    probe post-command 1003 || fail "could not call the cat"
+    post_for 1003 "call the cat"
     sleep 1
     xdotool mousemove "$(( from < 1280 ? 2250 : 30 ))" 30
     while :; do
@@ -90,7 +98,7 @@ drink_across_the_seam() {
         drank) return 0 ;;
         broken*) fail "the way to the water ended on the way: $state" ;;
         crossed) break ;;
-        choosing) probe post-command 77 || fail "could not fill the water bowl"; sleep 1 ;;
+        choosing) post_for 77 "fill the water bowl"; sleep 1 ;;
         *) sleep 0.5 ;;
       esac
     done
