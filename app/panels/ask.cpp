@@ -278,6 +278,7 @@ void rebuild_ask(App& app) {
 }
 
 LRESULT CALLBACK ask_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (keep_panel_focus(hwnd, msg, wp, kText)) return 0;
   switch (msg) {
     case WM_CLOSE:
       with_app([](App& app) { close_ask(app); });

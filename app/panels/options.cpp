@@ -484,6 +484,7 @@ void rebuild_panels(App& app) {
 }
 
 LRESULT CALLBACK options_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (keep_panel_focus(hwnd, msg, wp, options_id::kTabs)) return 0;
   switch (msg) {
     case WM_CLOSE:
       with_app([](App& app) { close_options(app); });

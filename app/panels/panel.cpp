@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/desktop.h"
+#include "app/logic/panels/focus.h"
 #include "app/logic/panels/text_fit.h"
 
 namespace tavlin {
@@ -132,5 +133,45 @@ void focus_first(HWND window, int first_id) {
 }
 
 LRESULT default_button_reply(int id) { return MAKELRESULT(id, DC_HASDEFID); }
+
+namespace {
+
+uint64_t handle_number(HWND h) { return uint64_t(reinterpret_cast<uintptr_t>(h)); }
+HWND handle_of(uint64_t n) { return reinterpret_cast<HWND>(uintptr_t(n)); }
+
+// The panels live on the UI thread only, and so does their memory.
+FocusMemory& panel_focus() {
+  static FocusMemory memory;
+  return memory;
+}
+
+bool can_take_focus(HWND window, HWND control) {
+  return control && IsWindow(control) && IsChild(window, control) && IsWindowVisible(control) &&
+         IsWindowEnabled(control);
+}
+
+}  // namespace
+
+bool keep_panel_focus(HWND window, UINT msg, WPARAM wp, int first_id) {
+  if (msg == WM_NCDESTROY) {
+    panel_focus().forget(handle_number(window));
+    return false;
+  }
+  if (msg != WM_ACTIVATE) return false;
+  if (LOWORD(wp) == WA_INACTIVE) {
+    HWND focused = GetFocus();
+    panel_focus().deactivated(handle_number(window), handle_number(focused), focused && IsChild(window, focused));
+    return false;
+  }
+  if (HIWORD(wp) != 0) return false;  // minimised: the focus comes back when it is restored
+  HWND first = GetDlgItem(window, first_id);
+  if (!can_take_focus(window, first)) first = GetNextDlgTabItem(window, nullptr, FALSE);
+  uint64_t target = panel_focus().on_activated(
+      handle_number(window), handle_number(first),
+      [window](uint64_t control) { return can_take_focus(window, handle_of(control)); });
+  if (!target) return false;
+  SetFocus(handle_of(target));
+  return true;
+}
 
 }  // namespace tavlin

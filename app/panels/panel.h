@@ -70,4 +70,12 @@ void fill_list_lines(HWND list, std::span<const std::string> lines);
 void focus_first(HWND window, int first_id);
 LRESULT default_button_reply(int id);
 
+// As in every dialog: a panel window that loses activation remembers its
+// focused control, and gives the focus back to it when it is active again;
+// a window never left (or whose control is gone, hidden or disabled) starts
+// on control first_id. Handles WM_ACTIVATE and WM_NCDESTROY; true when the
+// focus was set, and DefWindowProcW, which would focus the window itself,
+// must not run.
+bool keep_panel_focus(HWND window, UINT msg, WPARAM wp, int first_id);
+
 }  // namespace tavlin

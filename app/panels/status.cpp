@@ -247,6 +247,7 @@ void rebuild_status_window(App& app) {
 }
 
 LRESULT CALLBACK status_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (keep_panel_focus(hwnd, msg, wp, kTabsId)) return 0;
   switch (msg) {
     case WM_PAINT:
       if (with_app([&](App& app) { paint_card(app.status, hwnd); })) return 0;

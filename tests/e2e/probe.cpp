@@ -8,6 +8,8 @@
 //   tavlin_probe close-dialogs             press the default button of each message box
 //   tavlin_probe windows                   list visible Tavlin windows: class x y w h
 //   tavlin_probe set-cursor X Y             move the mouse pointer
+//   tavlin_probe monitors                  list the monitors as Windows reports them, one
+//                                          "work L T R B bounds L T R B" line each
 //   tavlin_probe open-windows SECS L,T,R,B[,max] ...
 //                                          open titled windows at those rectangles, the
 //                                          first topmost ("max": maximised), print their
@@ -535,6 +537,22 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("%s %ld %ld %ld %ld\n", narrow(cls).c_str(), r.left, r.top, r.right - r.left,
                         r.bottom - r.top);
           }
+          return TRUE;
+        },
+        0);
+    return 0;
+  }
+  if (cmd == L"monitors") {
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR m, HDC, LPRECT, LPARAM) -> BOOL {
+          MONITORINFO info{};
+          info.cbSize = sizeof info;
+          if (!GetMonitorInfoW(m, &info)) return TRUE;
+          const RECT& w = info.rcWork;
+          const RECT& b = info.rcMonitor;
+          std::printf("work %ld %ld %ld %ld bounds %ld %ld %ld %ld\n", w.left, w.top, w.right, w.bottom, b.left,
+                      b.top, b.right, b.bottom);
           return TRUE;
         },
         0);
