@@ -107,8 +107,12 @@ void paint_card(StatusWindow& status, HWND hwnd) {
     UniqueFont normal = ui_font_px(paint.text_px, FW_NORMAL);
     UniqueFont bold = ui_font_px(paint.text_px, FW_BOLD);
     if (card) {
+      // The card is drawn from the client's left edge; a frame wider than
+      // the one asked for shows less of it.
+      RECT client{};
+      GetClientRect(hwnd, &client);
       SelectGuard font(canvas->dc(), normal.get());
-      paint = lay_out_card(card, status.dpi, widest_relation_word(canvas->dc(), *card));
+      paint = lay_out_card(card, status.dpi, widest_relation_word(canvas->dc(), *card), client.right);
     }
     std::span<uint32_t> pixels = canvas->pixels();
     std::fill(pixels.begin(), pixels.end(), 0xFF000000u | kCardBackground);

@@ -8,6 +8,8 @@
 //   tavlin_probe close-dialogs             press the default button of each message box
 //   tavlin_probe windows                   list visible Tavlin windows: class x y w h
 //   tavlin_probe set-cursor X Y             move the mouse pointer
+//   tavlin_probe monitors                  list the monitors as Windows reports them, one
+//                                          "work L T R B bounds L T R B" line each
 //   tavlin_probe open-windows SECS L,T,R,B[,max] ...
 //                                          open titled windows at those rectangles, the
 //                                          first topmost ("max": maximised), print their
@@ -51,6 +53,10 @@
 //                                          plus its sideways scroll extent)
 //   tavlin_probe paste CLASS ID TEXT       paste TEXT into edit control ID through the clipboard
 //   tavlin_probe rect CLASS ID             print "left top right bottom" of control ID on the screen
+//   tavlin_probe client CLASS              print "left top right bottom" of the client area of the
+//                                          window of CLASS on the screen
+//   tavlin_probe text-width PX TEXT        print the width of TEXT in the interface face at PX
+//                                          pixels
 //   tavlin_probe focus CLASS               print the id of the control of CLASS that has the focus
 //   tavlin_probe restart-shell             take the host's tray icon away and announce a new
 //                                          taskbar, as a restarted shell does
@@ -410,8 +416,8 @@ std::wstring drawn_text(const std::wstring& text) {
   return out;
 }
 
-// The probe's own font in the first installed interface face, 12 pixels.
-HFONT interface_font(int pixels = 12) {
+// The probe's own font in the first installed interface face, px pixels.
+HFONT interface_font(int px = 12) {
   const wchar_t* faces[] = {L"Segoe UI", L"Tahoma", L"Microsoft Sans Serif", L"Arial"};
   HDC screen = GetDC(nullptr);
   const wchar_t* chosen = faces[0];
@@ -433,7 +439,7 @@ HFONT interface_font(int pixels = 12) {
     }
   }
   ReleaseDC(nullptr, screen);
-  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+  return CreateFontW(-px, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, chosen);
 }
 
@@ -552,6 +558,22 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("%s %ld %ld %ld %ld\n", narrow(cls).c_str(), r.left, r.top, r.right - r.left,
                         r.bottom - r.top);
           }
+          return TRUE;
+        },
+        0);
+    return 0;
+  }
+  if (cmd == L"monitors") {
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR m, HDC, LPRECT, LPARAM) -> BOOL {
+          MONITORINFO info{};
+          info.cbSize = sizeof info;
+          if (!GetMonitorInfoW(m, &info)) return TRUE;
+          const RECT& w = info.rcWork;
+          const RECT& b = info.rcMonitor;
+          std::printf("work %ld %ld %ld %ld bounds %ld %ld %ld %ld\n", w.left, w.top, w.right, w.bottom, b.left,
+                      b.top, b.right, b.bottom);
           return TRUE;
         },
         0);
@@ -747,6 +769,25 @@ int wmain(int argc, wchar_t** argv) {
     CloseClipboard();
     SendMessageW(c, WM_SETTEXT, 0, LPARAM(L""));
     SendMessageW(c, WM_PASTE, 0, 0);
+    return 0;
+  }
+  if (cmd == L"client" && argc >= 3) {
+    HWND w = FindWindowW(argv[2], nullptr);
+    RECT r;
+    if (!w || !GetClientRect(w, &r)) return 1;
+    POINT corner{0, 0};
+    ClientToScreen(w, &corner);
+    std::printf("%ld %ld %ld %ld\n", corner.x, corner.y, corner.x + r.right, corner.y + r.bottom);
+    return 0;
+  }
+  if (cmd == L"text-width" && argc >= 4) {
+    HDC dc = GetDC(nullptr);
+    HFONT font = interface_font(_wtoi(argv[2]));
+    HGDIOBJ old = SelectObject(dc, font);
+    std::printf("%d\n", width_of(dc, argv[3]));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
     return 0;
   }
   if (cmd == L"rect" && argc >= 4) {
