@@ -166,6 +166,7 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   using namespace options_id;
   Builder b{w, app.module};
   w.tabs = b.add(kAlways, WC_TABCONTROLW, "", WS_TABSTOP, 0, {10, 10, 420, 290}, kTabs);
+  give_tabs_room(w.tabs, w.font.get(), dpi);
   for (size_t i = 0; i < m.tabs.size() && w.tabs; ++i) {
     std::wstring name = widen(m.tabs[i]);
     TCITEMW item{};

@@ -194,6 +194,7 @@ void open_status(App& app, size_t cat_index) {
                               dpi_scale(PanelBox{8, 6, 584, 28}, status.dpi));
     add_buttons(status, app.module, lang);
     set_font_everywhere(window, status.font.get());
+    give_tabs_room(status.tabs, status.font.get(), status.dpi);
     fill_status_tabs(status, names, cat_index);
     SetTimer(window, kRefreshTimer, 1000, nullptr);
     ShowWindow(window, SW_SHOW);

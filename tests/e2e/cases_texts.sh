@@ -244,3 +244,72 @@ case_texts_radial_hides_for_the_reminder_editor() {
   probe wait-hidden TavlinRadial 5000 || fail "the radial menu stayed over the reminder editor"
   quit_tavlin
 }
+
+# Wine's displays at 192 dots per inch, as a 4K screen at twice the size.
+at_192_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1 ||
+    fail "could not set 192 DPI"
+}
+
+# Each tab of tab control 100 of the window of class $1 is at least $2
+# pixels wider and $3 taller than its words at 24 pixels (12 at 96 DPI).
+expect_tab_room() {
+  local rooms
+  rooms=$(probe tab-room "$1" 100 24 | tr -d '\r') || fail "no tab strip in $1"
+  echo "$1 tabs (room x, room y, words):"
+  printf '%s\n' "$rooms"
+  [ -n "$rooms" ] || fail "the tab strip of $1 has no tabs"
+  printf '%s\n' "$rooms" | awk -v x="$2" -v y="$3" '$1 < x || $2 < y { bad = 1 } END { exit bad }' ||
+    fail "tabs of $1 without room for their words at 192 DPI"
+}
+
+# How far from the right edge of control $2 of the window of class $1 its
+# drop button begins, read from the screenshot $3: the farthest pixel, on a
+# row a quarter down and within 80 pixels of the edge, in the colour of the
+# control's own border; nothing when there is none.
+drop_button_width() {
+  local l t r b
+  read -r l t r b < <(probe rect "$1" "$2" | tr -d '\r') || return 1
+  convert "$3" -crop "$((r - l))x1+$l+$((t + (b - t) / 4))" +repage txt:- |
+    awk -v w=$((r - l)) 'NR > 1 { split($1, p, ","); c[w - p[1]] = $3 }
+      END { for (d = 4; d <= 80; ++d) if (c[d] == c[1]) found = d; if (found) print found }'
+}
+
+# At 192 DPI the tabs of the options and status windows leave the scaled
+# padding round their words, and the reminder editor's date picker has a
+# drop button as wide as the combo boxes' beside it.
+case_texts_tab_strips_and_picker_have_room_at_192_dpi() {
+  at_192_dpi
+  start_tavlin --adopt tabby,black
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe post-command 72 || fail "could not post 72"
+  probe wait-window TavlinOptions 10000 || fail "no options window"
+  poll 10 focus_is TavlinOptions 100 || fail "the options window never took the focus"
+  import -window root "$dir/options-192.png"
+  # 6 and 3 pixels at 96 DPI either side of the words, scaled.
+  expect_tab_room TavlinOptions 24 12
+  probe post-command 1002 || fail "could not post 1002"
+  probe wait-window TavlinStatus 10000 || fail "no status window"
+  tab=""
+  wait_until 10 "the status window has no tabs" tab_reads 0
+  import -window root "$dir/status-192.png"
+  expect_tab_room TavlinStatus 24 12
+  probe post-command 79 || fail "could not post 79"
+  wait_ask || fail "no reminder editor"
+  sleep 1
+  import -window root "$dir/editor-192.png"
+  local picker combo
+  picker=$(drop_button_width TavlinAsk 605 "$dir/editor-192.png")
+  combo=$(drop_button_width TavlinAsk 603 "$dir/editor-192.png")
+  echo "drop buttons: picker ${picker:-none}, combo ${combo:-none}"
+  [ -n "$combo" ] || fail "no drop button found on the combo box"
+  [ "${picker:-0}" -ge $((combo - 2)) ] && [ "$picker" -le $((combo + 2)) ] ||
+    fail "the date picker's drop button is ${picker:-not found}, the combo box's $combo pixels wide"
+  # A press on the left part of the wider button opens the calendar.
+  local l t r b
+  read -r l t r b < <(probe rect TavlinAsk 605 | tr -d '\r')
+  probe left-click $((r - picker + 6)) $(((t + b) / 2))
+  probe wait-visible SysMonthCal32 5000 >/dev/null || fail "a press on the picker's drop button opened no calendar"
+  quit_tavlin
+}

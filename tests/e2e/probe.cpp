@@ -43,6 +43,9 @@
 //   tavlin_probe cycle-radial N            open the radial menu N times, light up its first
 //                                          button with the Right key, close it with Escape
 //   tavlin_probe tab-text CLASS ID N       print the text of tab N of tab control ID
+//   tavlin_probe tab-room CLASS ID PX      print, one line per tab of tab control ID, "room_x room_y
+//                                          text": how much wider and taller the tab is than
+//                                          its words in the interface face at PX pixels
 //   tavlin_probe overflows CLASS           measure each visible control's text of the window of
 //                                          CLASS in the interface face and print, one a line,
 //                                          "ID needed have text" for each that does not fit (a
@@ -384,6 +387,24 @@ std::string tab_text(HWND tabs, int index) {
   return out;
 }
 
+// The box of tab N, read into a buffer of the tab control's own process.
+bool tab_rect(HWND tabs, int index, RECT* out) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(tabs, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return false;
+  auto* remote = static_cast<RECT*>(
+      VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  bool got = false;
+  if (remote) {
+    got = SendMessageW(tabs, TCM_GETITEMRECT, WPARAM(index), LPARAM(remote)) &&
+          ReadProcessMemory(process, remote, out, sizeof(RECT), nullptr);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return got;
+}
+
 // The text as a control that reads mnemonics draws it: "&&" is one "&", a
 // lone "&" underlines the next character and takes no room.
 std::wstring drawn_text(const std::wstring& text) {
@@ -690,6 +711,33 @@ int wmain(int argc, wchar_t** argv) {
     HWND tabs = control_of(argv[2], _wtoi(argv[3]));
     if (!tabs) return 1;
     std::printf("%s\n", tab_text(tabs, _wtoi(argv[4])).c_str());
+    return 0;
+  }
+  if (cmd == L"tab-room" && argc >= 5) {
+    HWND tabs = control_of(argv[2], _wtoi(argv[3]));
+    if (!tabs) return 1;
+    HDC dc = GetDC(nullptr);
+    HFONT font = interface_font(_wtoi(argv[4]));
+    HGDIOBJ old = SelectObject(dc, font);
+    int count = int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      RECT r;
+      if (!tab_rect(tabs, i, &r)) return 1;
+      std::string text = tab_text(tabs, i);
+      int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+      std::wstring wide(n > 0 ? size_t(n) : 1, L'\0');
+      MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
+      wide.resize(wide.size() - 1);
+      std::wstring shown = drawn_text(wide);
+      SIZE size{};
+      GetTextExtentPoint32W(dc, shown.c_str(), int(shown.size()), &size);
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      std::printf("%ld %ld %s\n", (r.right - r.left) - size.cx, (r.bottom - r.top) - metrics.tmHeight, text.c_str());
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
     return 0;
   }
   if (cmd == L"overflows" && argc >= 3) {
