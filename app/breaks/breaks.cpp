@@ -97,12 +97,6 @@ void answer_bubble(App& app, bool later, bool react) {
       }
       break;
   }
-  std::string line = std::string("bubble answered ") + (later ? "later" : "done");
-  if (bubble.subject.kind == BubbleKind::Break) {
-    line += " breaks " + std::to_string(int(app.breaks.eyes)) + " " +
-            std::to_string(int(app.breaks.stretch));
-  }
-  trace(now, line);
   // The carrier is let go in every case, so it does not beg on for a bubble
   // that has left the screen.
   if (auto i = cat_index(app, bubble.carrier)) {
@@ -116,6 +110,15 @@ void answer_bubble(App& app, bool later, bool react) {
     }
   }
   hide_note(app.note);
+  // The line tells whether the bubble's window is gone from the screen: a
+  // short break can bring the next bubble back at once.
+  std::string line = std::string("bubble answered ") + (later ? "later" : "done");
+  if (bubble.subject.kind == BubbleKind::Break) {
+    line += " breaks " + std::to_string(int(app.breaks.eyes)) + " " +
+            std::to_string(int(app.breaks.stretch));
+  }
+  line += IsWindowVisible(app.note.window.get()) ? ", bubble shown" : ", bubble hidden";
+  trace(now, line);
 }
 
 void keep_bubble_carried(App& app, double now) {

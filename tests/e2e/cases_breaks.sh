@@ -50,15 +50,18 @@ case_break_bubble_is_answered_with_the_mouse() {
 
   # Done: the bubble goes and the eyes counter starts again from nothing;
   # a minute of active time later (a second here) the break comes again.
+  # That can be within a second, too soon to see the bubble gone between the
+  # two, so the program says when it has hidden the window.
   click_note 1
   wait_trace "bubble answered done breaks 0 0" 15 || fail "the click did not answer the bubble"
-  wait_no_note 10 || fail "the bubble did not go"
+  has_trace "bubble answered done breaks 0 0, bubble hidden" || fail "the bubble did not go"
   wait_note 20 || fail "the break did not come again"
 
   # Later: the counter goes to ten minutes before the break (none left of a
   # one-minute break), so it comes back after a minute of active time.
   click_note 3
   wait_trace "bubble answered later breaks 0 0" 15 || fail "the right click did not put the break off"
+  has_trace "bubble answered later breaks 0 0, bubble hidden" || fail "the bubble put off did not go"
   wait_note 20 || fail "the break put off did not come back"
   quit_tavlin
 }
