@@ -126,6 +126,12 @@ heart_on_screen() {
 }
 window_rect_sized() { probe windows | tr -d '\r' | awk -v c="$1" -v w="$2" -v h="$3" '$1 == c && $4 == w && $5 == h { print $2, $3, $4, $5; exit }'; }
 
+# True when no cat window covers the point ($1, $2) of the screen, nor
+# stands within 6 pixels of it.
+point_clear_of_cats() {
+  cat_windows | awk -v x="$1" -v y="$2" '$2 - 6 <= x && x < $2 + $4 + 6 && $3 - 6 <= y && y < $3 + $5 + 6 { exit 1 }'
+}
+
 # The trace's screen centre of button N (from 1) of the radial menu last opened.
 radial_button() { grep -o "$1 over .*, buttons at .*" "$dir/trace.txt" | tail -1 | sed 's/.*buttons at //' | cut -d' ' -f"$2"; }
 
@@ -149,10 +155,14 @@ case_radial_menu_gives_a_treat() {
   # under Wine; a cat walking under the lower button then takes the click,
   # so the choice is tried again.
   local treat
+  # The treat button sits low beside the cat, a few pixels off its window, so
+  # the click waits until the cat stands clear of it (a greeting cat begs
+  # right there) and follows the pointer's move at once.
   for _ in 1 2 3; do
     treat=$(radial_button "radial menu" 1)
     [ -n "$treat" ] || fail "no buttons traced"
-    probe left-click "${treat%,*}" "${treat#*,}"
+    poll 10 point_clear_of_cats "${treat%,*}" "${treat#*,}" || true
+    xdotool mousemove "${treat%,*}" "${treat#*,}" click 1
     wait_trace 'radial menu sends 1000 for' 3 && break
     probe wait-visible TavlinRadial 0 >/dev/null || { wait_cat_on_floor; probe right-click-cat || true; }
   done
