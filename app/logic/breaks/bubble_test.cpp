@@ -17,6 +17,53 @@ TEST(Bubble, PendingKind) {
   EXPECT_EQ(pending_kind(b), PendingBubble::Update);
 }
 
+TEST(Bubble, WhatGoesWhenTheUserIsAway) {
+  struct Case {
+    PendingBubble pending;
+    bool away;
+    bool taken_back;
+  };
+  const Case cases[] = {
+      {PendingBubble::EyesBreak, true, true},     {PendingBubble::StretchBreak, true, true},
+      {PendingBubble::Reminder, true, false},     {PendingBubble::Update, true, false},
+      {PendingBubble::None, true, false},         {PendingBubble::EyesBreak, false, false},
+      {PendingBubble::StretchBreak, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.pending) * 2 + int(c.away));
+    EXPECT_EQ(taken_back_when_away(c.pending, c.away), c.taken_back);
+  }
+}
+
+// A break came due, the user stepped away for six minutes: on return the old
+// bubble still asked for the break just taken, and no new one came.
+TEST(Bubble, ABreakUnseenBeforeAnAbsenceIsCountedAfresh) {
+  Breaks breaks;
+  breaks.eyes = {true, 20};
+  BreakCounters counters;
+  bool away = false;
+  std::optional<BreakKind> due;
+  double idle = 0.0;
+  for (double t = 0.0; t < 20 * 60 && !due; t += 1.0) {
+    due = step_breaks(counters, breaks, 1.0, idle, false, PendingBubble::None);
+  }
+  ASSERT_EQ(due, BreakKind::Eyes);
+  PendingBubble pending = PendingBubble::EyesBreak;
+  // The user leaves: idle time grows by the second.
+  for (idle = 1.0; idle <= 301.0; idle += 1.0) {
+    EXPECT_FALSE(step_breaks(counters, breaks, 1.0, idle, false, pending).has_value());
+    EXPECT_FALSE(step_away(away, idle));
+    if (taken_back_when_away(pending, away)) pending = PendingBubble::None;
+  }
+  EXPECT_EQ(pending, PendingBubble::None);
+  EXPECT_EQ(counters.eyes, 0.0);
+  // Back: a whole break's time of use before the next bubble.
+  EXPECT_TRUE(step_away(away, 0.5));
+  int seconds = 0;
+  while (!step_breaks(counters, breaks, 1.0, 0.5, false, pending)) ++seconds;
+  EXPECT_EQ(seconds, 20 * 60 - 1);
+}
+
 TEST(Bubble, MessengerChoice) {
   using C = MessengerCandidate;
   struct Case {
