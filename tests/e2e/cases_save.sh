@@ -236,7 +236,6 @@ h['notices'] = [
   wait_until 20 "the cat never showed" cats_shown 1
   quit_tavlin
   t1=$(date +%s)
-  [ "$(trace_count "save read: reminder ")" -eq 4 ] || fail "not every reminder was traced as brought back"
   # The daily one on its next 17:00, every four hours on its grid, the weekly
   # one on its next weekday and time, the one-time one two hours after start.
   reminders_hold "[
@@ -247,6 +246,7 @@ h['notices'] = [
     ('Bins left its weekday or time', local(at['Bins']).strftime('%a %H:%M') == local(${before[2]}).strftime('%a %H:%M')),
     ('Call did not move back with the clock', $t0 + 7200 <= at['Call'] <= $t1 + 7200),
   ]" || fail "the reminders did not come back: $(grep -A3 '"text"' "$dir/data/save.json" | tr -d '\n ')"
+  [ "$(trace_count "save read: reminder ")" -eq 4 ] || fail "not every reminder was traced as brought back"
 
   # Saved now, a weekly reminder set to start next month stays there.
   local next_month=$(( t1 + 35 * 86400 ))
