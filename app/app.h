@@ -95,7 +95,9 @@ struct App {
   double last_scene = 0.0;         // seconds since start
   bool hidden = false;         // cats hidden for a full-screen program
 
-  std::optional<std::string> pending_message;  // shown once the borrow ends
+  // Shown once the borrow ends; written only through add_message, so that no
+  // message raised in the same operation is lost.
+  std::optional<std::string> pending_message;
 
   // Each area of the program keeps its state in its own block below.
 

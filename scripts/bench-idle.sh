@@ -35,12 +35,20 @@ server_pid() { prefix_pids wineserver | head -n1; }
 # after ..." line of the same form): seconds and pictures of the last one.
 last_save() { grep 'window pictures' "$1" 2>/dev/null | tail -n1 | awk '{ print $1, $6 }'; }
 
-printf '%-22s %9s %10s %9s %12s %8s %7s %7s\n' run "cpu" "wineserver" pictures "ms/picture" "x floor" "% core" "rss MB"
+# The first column is as wide as the longest row label (a tavlin row's label
+# ends with how many of its cats were asleep, " (6 asleep)" at most).
+label_width=0
+for label in "floor: bare window" "floor: moves only" "tavlin, 1 cat" "tavlin, 6 cats" "tavlin, 6 cats asleep"; do
+  [[ $label == tavlin* ]] && label="$label (6 asleep)"
+  [ "${#label}" -gt "$label_width" ] && label_width=${#label}
+done
+printf '%-*s %9s %10s %9s %12s %8s %7s %7s\n' "$label_width" run "cpu" "wineserver" pictures "ms/picture" "x floor" \
+  "% core" "rss MB"
 row() {  # label cpu server pictures rss
-  awk -v l="$1" -v t="$2" -v s="$3" -v n="$4" -v r="$5" -v d="$secs" -v f="${floor_ms:-0}" 'BEGIN {
+  awk -v l="$1" -v t="$2" -v s="$3" -v n="$4" -v r="$5" -v d="$secs" -v f="${floor_ms:-0}" -v w="$label_width" 'BEGIN {
     per = n > 0 ? 1000 * (t + s) / n : 0
     ratio = (f > 0 && n > 0) ? sprintf("%.2f", per / f) : "-"
-    printf "%-22s %8.2fs %9.2fs %9d %12.3f %8s %6.2f%% %7.1f\n", l, t, s, n, per, ratio, 100 * (t + s) / d, r }'
+    printf "%-*s %8.2fs %9.2fs %9d %12.3f %8s %6.2f%% %7.1f\n", w, l, t, s, n, per, ratio, 100 * (t + s) / d, r }'
 }
 
 run_floor() {  # label [move]

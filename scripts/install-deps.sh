@@ -5,7 +5,8 @@
 # (tests/deps/installed_commands.py checks that they hold every program used).
 set -euo pipefail
 packages=(cmake g++ make g++-mingw-w64-x86-64 googletest libgtest-dev libbenchmark-dev
-          nlohmann-json3-dev wine64 wine fonts-wine xvfb x11-utils xdotool imagemagick openssl python3)
+          nlohmann-json3-dev wine64 wine fonts-wine xvfb x11-utils xdotool imagemagick openssl python3
+          xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
 if [ "${1:-}" = --list ]; then
   printf '%s\n' "${packages[@]}"
   exit 0

@@ -8,12 +8,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 exe="$root/build/windows/app/tavlin.exe"
 
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+cleanup() {
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid"; } || true
+}
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   fdfile=$(mktemp)
   exec 3> "$fdfile"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  # The display runs in a session of its own: Ctrl+C here, which the terminal
+  # sends to every process of the script's group, must not end it under the
+  # program before the program has saved. It ends when the script does.
+  setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$fdfile")"
@@ -30,14 +35,16 @@ if [ -z "${DISPLAY:-}" ]; then
     >/dev/null 2>&1 || true
 fi
 echo "Starting Tavlin (quit from its tray menu: right-click the icon, choose Quit; or press Ctrl+C here)."
-# The program runs in the background, where Ctrl+C does not reach it; Ctrl+C
-# here asks it to quit as the tray menu does (it saves first) and waits for
-# it. A second Ctrl+C ends it at once, losing what changed since its last save.
+# The program runs in a session of its own, out of the terminal's reach: Wine
+# gives a program started from a terminal a console there, and Ctrl+C in the
+# terminal would end it through that console at once. Ctrl+C here asks it to
+# quit as the tray menu does (it saves first) and waits for it. A second
+# Ctrl+C ends it at once, losing what changed since its last save.
 # The quit request is the tray's Quit command, posted by the test probe.
 probe="$root/build/windows/tests/e2e/tavlin_probe.exe"
-"$root/cmake/wine-run.sh" "$exe" "$@" &
+setsid "$root/cmake/wine-run.sh" "$exe" "$@" &
 tavlin=$!
-asked=""
+asked="" ended=""
 quit_tavlin() {
   if [ -z "$asked" ] && [ -f "$probe" ] &&
      "$root/cmake/wine-run.sh" "$probe" post-command 99 >/dev/null 2>&1; then
@@ -45,6 +52,7 @@ quit_tavlin() {
   else
     echo " Ending Tavlin without a final save."
     kill "$tavlin" 2>/dev/null || true
+    ended=yes
   fi
   asked=yes
 }
@@ -53,3 +61,15 @@ trap quit_tavlin INT TERM
 while kill -0 "$tavlin" 2>/dev/null; do wait "$tavlin" || true; done
 set +e
 wait "$tavlin"
+code=$?
+# On the script's own display, Wine's own processes (its tray window, its
+# services) end with their server a few seconds after the program; the
+# display goes only after them. Ending the program at once ends them too.
+if [ -n "$xvfb_pid" ]; then
+  if [ -z "$ended" ]; then
+    WINEPREFIX="$TAVLIN_WINEPREFIX" wineserver -w
+  else
+    WINEPREFIX="$TAVLIN_WINEPREFIX" wineserver -k 2>/dev/null
+  fi
+fi
+exit "$code"

@@ -75,14 +75,6 @@ std::string death_message(Lang lang, const Cat& cat) {
   return fill(tr(lang, "died.message"), {{"{name}", cat.name}, {"{days}", days}});
 }
 
-void add_message(std::optional<std::string>& pending, const std::string& text) {
-  if (pending && !pending->empty()) {
-    *pending += "\n\n" + text;
-  } else {
-    pending = text;
-  }
-}
-
 std::optional<Cat> mourn_cat(SaveFile& household, size_t index, const std::vector<Breed>& breeds,
                              double now_unix, Lang lang, std::optional<std::string>& pending,
                              Rng& rng) {

@@ -182,6 +182,9 @@ void open_house(App& app) {
     ShowWindow(house.window.get(), SW_SHOW);
     SetForegroundWindow(house.window.get());
     focus_first(house.window.get(), kListId);
+    // The tick below makes and shows every prop's picture before the loop
+    // gets to the controls' paint; the window is drawn whole first.
+    RedrawWindow(house.window.get(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   } else {
     ShowWindow(house.window.get(), SW_SHOW);
     SetForegroundWindow(house.window.get());
@@ -226,6 +229,7 @@ void refresh_house(App& app) {
 }
 
 LRESULT CALLBACK house_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (keep_panel_focus(hwnd, msg, wp, kListId)) return 0;
   switch (msg) {
     case WM_CLOSE:
       with_app([](App& app) { close_house(app); });

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "app/desktop.h"
+#include "app/logic/panels/focus.h"
 #include "app/logic/panels/text_fit.h"
+// after the Windows headers that win32.h brings
+#include <commctrl.h>
 
 namespace tavlin {
 
@@ -111,6 +114,19 @@ ButtonColumn button_column(HFONT font, uint32_t dpi, PanelBox layout, const std:
   return {dpi, column, scaled.x - column.x};
 }
 
+void give_tabs_room(HWND tabs, HFONT font, uint32_t dpi) {
+  if (!tabs) return;
+  TEXTMETRICW metrics{};
+  {
+    WindowDc screen(nullptr);
+    SelectGuard chosen(screen.get(), font);
+    if (!screen || !GetTextMetricsW(screen.get(), &metrics)) return;
+  }
+  TabRoom room = tab_room(dpi, metrics.tmHeight);
+  SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(room.pad_x, room.pad_y));
+  SendMessageW(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(0, room.height));
+}
+
 void fill_list_lines(HWND list, std::span<const std::string> lines) {
   if (!list) return;
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -132,5 +148,45 @@ void focus_first(HWND window, int first_id) {
 }
 
 LRESULT default_button_reply(int id) { return MAKELRESULT(id, DC_HASDEFID); }
+
+namespace {
+
+uint64_t handle_number(HWND h) { return uint64_t(reinterpret_cast<uintptr_t>(h)); }
+HWND handle_of(uint64_t n) { return reinterpret_cast<HWND>(uintptr_t(n)); }
+
+// The panels live on the UI thread only, and so does their memory.
+FocusMemory& panel_focus() {
+  static FocusMemory memory;
+  return memory;
+}
+
+bool can_take_focus(HWND window, HWND control) {
+  return control && IsWindow(control) && IsChild(window, control) && IsWindowVisible(control) &&
+         IsWindowEnabled(control);
+}
+
+}  // namespace
+
+bool keep_panel_focus(HWND window, UINT msg, WPARAM wp, int first_id) {
+  if (msg == WM_NCDESTROY) {
+    panel_focus().forget(handle_number(window));
+    return false;
+  }
+  if (msg != WM_ACTIVATE) return false;
+  if (LOWORD(wp) == WA_INACTIVE) {
+    HWND focused = GetFocus();
+    panel_focus().deactivated(handle_number(window), handle_number(focused), focused && IsChild(window, focused));
+    return false;
+  }
+  if (HIWORD(wp) != 0) return false;  // minimised: the focus comes back when it is restored
+  HWND first = GetDlgItem(window, first_id);
+  if (!can_take_focus(window, first)) first = GetNextDlgTabItem(window, nullptr, FALSE);
+  uint64_t target = panel_focus().on_activated(
+      handle_number(window), handle_number(first),
+      [window](uint64_t control) { return can_take_focus(window, handle_of(control)); });
+  if (!target) return false;
+  SetFocus(handle_of(target));
+  return true;
+}
 
 }  // namespace tavlin

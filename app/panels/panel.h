@@ -61,6 +61,10 @@ struct ButtonColumn {
 ButtonColumn button_column(HFONT font, uint32_t dpi, PanelBox layout, const std::vector<std::string>& words,
                            int32_t left_limit);
 
+// Gives a tab strip showing its words in the font the padding and tab
+// height of that font at dpi (see tab_room); before its tabs are added.
+void give_tabs_room(HWND tabs, HFONT font, uint32_t dpi);
+
 // Fills a list box and lets it scroll sideways as far as its widest line
 // (the box needs WS_HSCROLL), so no line loses its end.
 void fill_list_lines(HWND list, std::span<const std::string> lines);
@@ -69,5 +73,13 @@ void fill_list_lines(HWND list, std::span<const std::string> lines);
 // the default button: the window answers DM_GETDEFID with it.
 void focus_first(HWND window, int first_id);
 LRESULT default_button_reply(int id);
+
+// As in every dialog: a panel window that loses activation remembers its
+// focused control, and gives the focus back to it when it is active again;
+// a window never left (or whose control is gone, hidden or disabled) starts
+// on control first_id. Handles WM_ACTIVATE and WM_NCDESTROY; true when the
+// focus was set, and DefWindowProcW, which would focus the window itself,
+// must not run.
+bool keep_panel_focus(HWND window, UINT msg, WPARAM wp, int first_id);
 
 }  // namespace tavlin

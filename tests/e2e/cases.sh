@@ -14,28 +14,97 @@ case_fresh_start_saves_and_quits() {
     fail "the trace does not end with the pictures sent: $(tail -n1 "$dir/trace.txt")"
 }
 
-# Ctrl+C in the terminal of scripts/start.sh quits the program as the tray's
-# Quit does: a final save, then the script ends with the program.
-case_ctrl_c_in_the_start_script_saves() {
-  local root script saved
+# A tree for scripts/start.sh, in $tree: the script itself, with the build under
+# test in place and its install and build steps left out (the test run has
+# done both), so the script starts at once and never builds during a test.
+start_script_tree() {
+  local root
   root=$(cd "$(dirname "$0")/../.." && pwd)
-  # The script runs as in a terminal: in a process group of its own, which
-  # Ctrl+C signals as a whole, and with Ctrl+C's signal not ignored, as it is
-  # for a background job. It runs the program in this case's prefix.
-  TAVLIN_WINEPREFIX=$WINEPREFIX setsid env --default-signal=INT bash "$root/scripts/start.sh" --adopt tabby \
-    > "$dir/start.txt" 2>&1 &
-  script=$!
+  tree="$dir/tree"
+  mkdir -p "$tree/scripts" "$tree/cmake" "$tree/build/windows/tests/e2e"
+  ln -s "$root/scripts/start.sh" "$tree/scripts/start.sh"
+  ln -s "$root/cmake/wine-run.sh" "$tree/cmake/wine-run.sh"
+  printf '#!/bin/sh\nexit 0\n' > "$tree/scripts/install-deps.sh"
+  cp "$tree/scripts/install-deps.sh" "$tree/scripts/build.sh"
+  chmod +x "$tree/scripts/install-deps.sh" "$tree/scripts/build.sh"
+  ln -s "$(cd "$(dirname "$exe")" && pwd)" "$tree/build/windows/app"
+  ln -s "$probe_exe" "$tree/build/windows/tests/e2e/tavlin_probe.exe"
+  touch "$tree/build/windows/CMakeCache.txt"
+}
+
+# Starts scripts/start.sh "$@" of the tree in a terminal of its own, as a user
+# does from a shell (its output in $dir/start.txt); $term is the terminal,
+# which types Ctrl+C on SIGUSR1.
+start_script_in_terminal() {
+  python3 "$(dirname "$0")/terminal.py" bash "$tree/scripts/start.sh" "$@" > "$dir/start.txt" 2>&1 &
+  term=$!
+}
+
+# Types Ctrl+C into the script's terminal once the program has saved and a
+# moment has passed; checks that the script then ends with the program's final
+# save, as the tray's Quit does.
+ctrl_c_quits_with_a_save() {
+  local saved
   wait_host
-  wait_file "$dir/data/save.json" 300
+  wait_file "$dir/data/save.json" 60
   saved=$(json_value "$dir/data/save.json" saved_unix)
   sleep 1.5
-  kill -INT -- "-$script"
-  wait_exit "$script" 60
+  kill -USR1 "$term"
+  wait_exit "$term" 60
   cat "$dir/start.txt"
   [ "$exit_code" -eq 0 ] || fail "the script ended with $exit_code"
-  no_windows_of TavlinHost || fail "the program still runs"
+  grep -q 'without a final save' "$dir/start.txt" && fail "the script ended the program without its final save"
   saved_other_than "$saved" || fail "Ctrl+C ended the program without its final save"
   tail -n1 "$dir/trace.txt" | grep -q ' quit after ' || fail "the program did not quit as the tray's Quit does"
+}
+
+# The processes whose environment holds $1 (as NAME=value), one "pid command"
+# a line; this case's own display, which has this case's environment, is not one.
+processes_with() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "${p#/proc/}" != "$display_pid" ] || continue
+    { tr '\0' '\n' < "$p/environ"; } 2>/dev/null | grep -qxF -- "$1" &&
+      echo "${p#/proc/} $(tr '\0' ' ' < "$p/cmdline" 2>/dev/null)"
+  done
+  return 0
+}
+
+# Ctrl+C in the terminal of scripts/start.sh on an X display: Wine gives the
+# program a console in that terminal, through which Ctrl+C would end it at once.
+case_ctrl_c_in_the_start_script_saves() {
+  start_script_tree
+  # It runs the program in this case's prefix.
+  TAVLIN_WINEPREFIX=$WINEPREFIX start_script_in_terminal --adopt tabby
+  ctrl_c_quits_with_a_save
+  no_windows_of TavlinHost || fail "the program still runs"
+}
+
+# The display that scripts/start.sh made, once it has said which (":N"), in $display.
+script_display_told() {
+  display=$(sed -n 's/^No X display: Tavlin runs on the virtual display \(:[0-9]*\)\..*/\1/p' "$dir/start.txt")
+  [ -n "$display" ]
+}
+
+# Without an X display the script makes its own. Ctrl+C typed into its
+# terminal reaches the whole foreground process group: the display must
+# outlive the program's final save, then go with every Wine process.
+case_ctrl_c_in_the_start_script_saves_on_its_own_display() {
+  local display xvfb
+  start_script_tree
+  # The script runs its own prefix in the tree: this case's prefix, moved there.
+  mv "$WINEPREFIX" "$tree/build/windows/wineprefix-virtual"
+  export WINEPREFIX="$tree/build/windows/wineprefix-virtual"
+  DISPLAY="" start_script_in_terminal --adopt tabby
+  wait_until 60 "the script did not say which display it made" script_display_told
+  export DISPLAY=$display
+  # Everything the script starts carries this case's trace file in its environment.
+  xvfb=$(processes_with "TAVLIN_TRACE=$TAVLIN_TRACE" | awk '$2 == "Xvfb" { print $1 }')
+  [ -n "$xvfb" ] || fail "the script's display does not run: $(processes_with "TAVLIN_TRACE=$TAVLIN_TRACE")"
+  ctrl_c_quits_with_a_save
+  local left
+  left=$(processes_with "TAVLIN_TRACE=$TAVLIN_TRACE"; processes_with "WINEPREFIX=$WINEPREFIX")
+  [ -z "$left" ] || fail "processes are left: $left"
 }
 
 case_second_start_reads_household() {

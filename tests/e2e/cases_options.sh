@@ -139,3 +139,70 @@ case_options_reminders_tab_deletes_by_row() {
   poll 10 no_windows_of TavlinAsk || fail "a closed editor left its window behind"
   quit_tavlin
 }
+
+# Presses Tab in the options window until control $1 has the focus; fails
+# after ten presses.
+tab_to() {
+  local _
+  for _ in $(seq 10); do
+    [ "$(probe focus TavlinOptions | tr -d '\r')" = "$1" ] && return 0
+    probe type-keys 1 100 0x09
+  done
+  fail "Tab never reached control $1 (the focus is on $(probe focus TavlinOptions | tr -d '\r'))"
+}
+
+# The focus of the options window is back on control $1 after a small
+# window on top of it closed; it is the control the next key works.
+expect_focus_back() {
+  poll 5 focus_is TavlinOptions "$1" ||
+    fail "after $2 the options window's focus is on $(probe focus TavlinOptions | tr -d '\r'), not on $1"
+}
+
+# Each small window over the options window (the rename dialog, the
+# reminder editor, a message box) gives the focus back to the button that
+# opened it when it closes, so the next Enter presses that button again.
+case_options_focus_comes_back_after_each_small_window() {
+  start_tavlin --adopt tabby,black,grey,calico,siamese,tuxedo
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  open_options 72
+  poll 10 focus_is TavlinOptions 100 || fail "the window opened with no tab focused"
+  probe type-keys 1 100 0x27  # Right: the cats tab
+  poll 5 on_tab 1 || fail "Right did not open the cats tab"
+  tab_to 407
+  probe type-keys 1 100 0x0D
+  wait_ask || fail "Enter on Rename opened no dialog"
+  sleep 0.5
+  probe type-keys 1 100 0x1B
+  wait_gone TavlinAsk 10 || fail "Escape did not close the rename dialog"
+  expect_focus_back 407 "Escape in the rename dialog"
+  probe type-keys 1 100 0x0D
+  wait_ask || fail "the next Enter did not press Rename again"
+  probe title TavlinOptions >/dev/null || fail "the next Enter closed the options window"
+  sleep 0.5
+  probe type-keys 1 100 0x1B
+  wait_gone TavlinAsk 10 || fail "Escape did not close the rename dialog"
+  expect_focus_back 407 "the second rename dialog"
+  # With six cats the adoption is refused in a message box.
+  tab_to 406
+  probe type-keys 1 100 0x0D
+  local told
+  told=$(dialog_text_within 15)
+  [ -n "$told" ] || fail "the seventh adoption showed no message"
+  echo "told: $told"
+  probe type-keys 1 100 0x0D
+  poll 10 no_dialog || fail "Enter did not close the message box"
+  expect_focus_back 406 "OK in the message box"
+  # The reminder editor from the reminders tab.
+  tab_to 100
+  probe type-keys 2 100 0x27
+  poll 5 on_tab 3 || fail "Right did not open the reminders tab"
+  tab_to 506
+  probe type-keys 1 100 0x0D
+  wait_ask || fail "Enter on New opened no reminder editor"
+  sleep 0.5
+  probe type-keys 1 100 0x1B
+  wait_gone TavlinAsk 10 || fail "Escape did not close the reminder editor"
+  expect_focus_back 506 "Escape in the reminder editor"
+  quit_tavlin
+}

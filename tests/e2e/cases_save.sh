@@ -188,7 +188,6 @@ case_refused_adoptions_show_one_box_at_a_time() {
   [ "$(saved_cats)" -eq 6 ] || fail "save.json does not hold six cats"
 }
 
-
 # Checks the reminders of save.json against the rules Python $1 gives with
 # `h` the household, `z` the Berlin zone and `local` a Unix time's wall
 # clock there; prints what is wrong and fails when one does not hold.
@@ -257,4 +256,44 @@ h['notices'] = [
   quit_tavlin
   reminders_hold "[('Bins moved from next month', at['Bins'] == $next_month)]" || fail "a reminder moved with the clock right"
   [ "$(trace_count "save read: reminder ")" -eq 4 ] || fail "a reminder was traced as brought back with the clock right"
+}
+
+# A save that failed as the program ended was not told: the user left
+# believing the household saved. save.json is replaced by a folder, which no
+# save can replace, just after a save that worked; then the program is ended
+# by its Quit command, and by a request to close its window (as taskkill
+# asks), where the last save is the only one.
+case_save_that_fails_at_the_end_is_told_before_the_program_ends() {
+  first_run --adopt tabby
+  cp "$dir/data/save.json" "$dir/save.good"
+  local way text before
+  for way in quit close; do
+    cp "$dir/save.good" "$dir/data/save.json"
+    before=$(json_value "$dir/data/save.json" saved_unix)
+    : > "$dir/trace.txt"
+    sleep 1.1  # the start's save gets a later stamp
+    start_tavlin
+    wait_host
+    wait_until 20 "the cat never showed" cats_shown 1
+    # The start's save worked; the next timed one is 20 s away.
+    wait_until 10 "$way: the start did not save" saved_other_than "$before"
+    rm -f "$dir/data/save.json"
+    mkdir "$dir/data/save.json"
+    case $way in
+      quit) probe post-command 99 || fail "$way: could not post the quit command" ;;
+      close) probe close-window TavlinHost || fail "$way: could not ask the window to close" ;;
+    esac
+    wait_until 20 "$way: no message about the failed save" one_dialog
+    text=$(probe dialogs | tr -d '\r')
+    printf '%s' "$text" | grep -q 'could not save' || fail "$way: the message does not say the save failed: $text"
+    printf '%s' "$text" | grep -q 'save.json' || fail "$way: the message does not name the file: $text"
+    kill -0 "$tavlin_pid" 2>/dev/null || fail "$way: the program ended before it told"
+    has_trace "save failed" || fail "$way: no failed save traced"
+    probe close-dialogs
+    wait_exit "$tavlin_pid" 30
+    [ "$exit_code" -eq 0 ] || fail "$way: exit code $exit_code"
+    has_trace "quit after" || fail "$way: the program did not end through its stop"
+    [ "$(dialog_count)" -eq 0 ] || fail "$way: a box stayed"
+    rmdir "$dir/data/save.json"
+  done
 }

@@ -110,3 +110,42 @@ case_status_and_house_leave_no_drawing_objects() {
   [ -n "$hi" ] && [ $((hi - lo)) -le 2 ] || fail "windows grew from $lo to $hi over the openings"
   quit_tavlin
 }
+
+# The share of pixels (0..100) darker than 0x20 in every channel inside
+# control $1 of the house window, read from the screenshot $2 (a border of
+# 3 pixels left out).
+dark_share() {
+  local l t r b
+  read -r l t r b < <(probe rect TavlinHouse "$1" | tr -d '\r') || return 1
+  convert "$2" -crop "$((r - l - 6))x$((b - t - 6))+$((l + 3))+$((t + 3))" +repage \
+    -fx '(r < 0.125 && g < 0.125 && b < 0.125) ? 1 : 0' -format '%[fx:round(100 * mean)]' info:
+}
+
+# The house window opened after the tray menu, the radial menu and the status
+# window were opened and closed paints every label and button: a screenshot
+# a second later shows none of them as a black box.
+case_house_window_paints_its_controls_after_the_other_menus() {
+  start_tavlin --adopt tabby
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe wait-visible TavlinCat 10000 >/dev/null || fail "no cat on the desktop"
+  probe cycle-tray-menu 1 || fail "the tray menu did not open and close"
+  probe cycle-radial 1 || fail "the radial menu did not open and close"
+  probe post-command 1002 || fail "could not post 1002"
+  probe wait-window TavlinStatus 10000 || fail "no status window"
+  sleep 0.5
+  probe type-keys 1 50 0x1B || fail "could not press Escape"
+  wait_closed TavlinStatus || fail "Escape did not close the status window"
+  probe post-command 66 || fail "could not post 66"
+  probe wait-visible TavlinHouse 10000 >/dev/null || fail "no house window"
+  sleep 1
+  import -window root "$dir/house-after-menus.png"
+  local id share dark=""
+  for id in 0 101 102 103 104 105; do
+    share=$(dark_share "$id" "$dir/house-after-menus.png") || fail "control $id of the house window has no place"
+    echo "control $id: $share% dark"
+    [ "$share" -le 30 ] || dark="$dark $id"
+  done
+  [ -z "$dark" ] || fail "controls painted black:$dark"
+  quit_tavlin
+}

@@ -52,21 +52,22 @@ stop_busy() {
   busy_pids=""
 }
 
-xvfb_pid=""
+display_pid=""
 cleanup() {
   stop_busy
   wineserver -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
+  [ -n "$display_pid" ] && kill "$display_pid" >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
 
-# A private display: Xvfb picks a free number and writes it to fd 3.
+# A private display: the X server picks a free number and writes it to fd 3.
 exec 3> "$dir/display"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+display_pid=$!
 for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$dir/display")"
+exec 3>&-
 
 
 fail() { echo "FAIL [$case_name]: $*" >&2; [ -f "$dir/trace.txt" ] && tail -n 20 "$dir/trace.txt" >&2; exit 1; }
@@ -198,6 +199,106 @@ note_still() { local was; note_shown || return 1; was=$note; sleep 0.3; note_sho
 wait_no_note() { poll "$1" note_gone; }
 
 count_cats() { grep -c '"breed": ' "$1" || true; }
+
+# ---- two monitors ----------------------------------------------------------
+# use_two_monitors WHERE MODE
+# Gives the case two monitors: the first (DUMMY0) of 1280x800 at 0,0 and a
+# second (DUMMY1) of MODE (1024x768, 1280x1024, 800x600 or 1280x800) WHERE
+# the first stands: right-of, left-of, above or below (as xrandr says it).
+# Both report 96 DPI, and Windows gives each a work area as large as the
+# monitor (no taskbar), so the floors are their bottoms.
+#   use_two_monitors right-of 1024x768   # floors at 800 (x 0..1280) and 768 (x 1280..2304)
+#   use_two_monitors left-of 1024x768    # the second monitor at x -1024..0
+# Call it first in the case, before any Wine program runs: Wine takes up the
+# layout when its server starts, so the case's virtual display is replaced
+# by an Xorg server with the dummy driver (Xvfb would put every head at 0,0
+# for Wine) on a free display number of its own, and the call returns once a
+# Windows program sees both monitors. Their work areas are then in
+# $monitors, one "left top right bottom" line each, in Windows' order.
+# second_monitor_off takes DUMMY1 away as unplugging it would (Wine sends no
+# display-change message for it); second_monitor_on brings it back.
+second_monitor_where="" second_monitor_mode=""
+use_two_monitors() {
+  second_monitor_where=$1 second_monitor_mode=$2
+  local modeline
+  modeline=$(monitor_modeline "$2") || fail "no mode $2 for the second monitor"
+  [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null && wait "$display_pid" 2>/dev/null || true
+  display_pid=""
+  mkdir -p "$dir/xorg.conf.d"
+  cat > "$dir/xorg.conf" <<'END'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Monitor"
+  Identifier "Mon0"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1280x800" 83.50 1280 1352 1480 1680 800 803 809 831 -hsync +vsync
+EndSection
+Section "Device"
+  Identifier "Dev0"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Screen"
+  Identifier "Screen0"
+  Device "Dev0"
+  Monitor "Mon0"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1280x800"
+    Virtual 4096 2048
+  EndSubSection
+EndSection
+Section "ServerLayout"
+  Identifier "Layout"
+  Screen 0 "Screen0" 0 0
+EndSection
+END
+  : > "$dir/display"
+  exec 3> "$dir/display"
+  Xorg -displayfd 3 -config "$dir/xorg.conf" -configdir "$dir/xorg.conf.d" -noreset -nolisten tcp \
+    -logfile "$dir/xorg.log" >/dev/null 2>&1 &
+  display_pid=$!
+  exec 3>&-
+  poll 20 test -s "$dir/display" || fail "Xorg did not start (see $dir/xorg.log)"
+  export DISPLAY=":$(head -n1 "$dir/display")"
+  # shellcheck disable=SC2086
+  xrandr --newmode "m$2" $modeline || fail "xrandr did not take the mode $2"
+  xrandr --addmode DUMMY1 "m$2" || fail "xrandr could not give DUMMY1 the mode $2"
+  second_monitor_on
+  xrandr --listmonitors > "$dir/xrandr.txt"
+  grep -q 'DUMMY1' "$dir/xrandr.txt" || fail "the X server shows one monitor: $(cat "$dir/xrandr.txt")"
+  # NOTE: a Wine server started while the X server settles may still hold
+  # one monitor; it is ended and asked again.
+  for _ in 1 2 3; do
+    monitors=$(probe monitors | tr -d '\r' | awk '{ print $2, $3, $4, $5 }')
+    [ "$(printf '%s\n' "$monitors" | grep -c .)" -eq 2 ] && return 0
+    wineserver -k >/dev/null 2>&1 || true
+    sleep 1
+  done
+  fail "Windows programs see these monitors: $monitors"
+}
+
+# The xrandr timings of the modes the second monitor may have.
+monitor_modeline() {
+  case $1 in
+    1024x768) echo 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync ;;
+    1280x1024) echo 109.00 1280 1368 1496 1712 1024 1027 1034 1063 -hsync +vsync ;;
+    800x600) echo 38.25 800 832 912 1024 600 603 607 624 -hsync +vsync ;;
+    1280x800) echo 83.50 1280 1352 1480 1680 800 803 809 831 -hsync +vsync ;;
+    *) return 1 ;;
+  esac
+}
+
+second_monitor_on() {
+  xrandr --output DUMMY1 --mode "m$second_monitor_mode" "--$second_monitor_where" DUMMY0 ||
+    fail "xrandr could not place DUMMY1 $second_monitor_where DUMMY0"
+}
+second_monitor_off() { xrandr --output DUMMY1 --off || fail "xrandr could not turn DUMMY1 off"; }
 
 for cases in "$(dirname "$0")"/cases*.sh; do source "$cases"; done
 "case_$case_name"

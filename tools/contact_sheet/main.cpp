@@ -4,7 +4,8 @@
 //
 //   contact_sheet FOLDER [MAGNIFICATION] [POSE]
 //
-// The folder is made when missing. With no arguments it prints how to use it.
+// The folder is made when missing. With no arguments, or a number that is not
+// a whole number in its range, it prints how to use it and makes nothing.
 //
 // With a pose number it writes only pose_<n>.png: that pose for every look,
 // one look a row, frames across.
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -416,13 +418,33 @@ constexpr const char* kUsage =
     "  writes the contact sheets (PNG) into FOLDER, made when missing;\n"
     "  MAGNIFICATION 1..16 (default 4); with POSE 0..32 only pose_<POSE>.png\n";
 
+// A whole decimal number lo..hi and nothing else ("abc", "4x", "" and "-1" are not).
+bool read_number(const char* text, int lo, int hi, int& out) {
+  const char* end = text + std::char_traits<char>::length(text);
+  int value = 0;
+  const auto [rest, error] = std::from_chars(text, end, value);
+  if (error != std::errc() || rest != end || rest == text || value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+int refuse(const char* what, const char* text) {
+  std::fprintf(stderr, "contact_sheet: %s '%s'\n%s", what, text, kUsage);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
+  if (argc < 2 || argc > 4 || argv[1][0] == '\0' || argv[1][0] == '-') {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  int magnification = 4;
+  if (argc > 2 && !read_number(argv[2], 1, 16, magnification)) return refuse("no magnification 1..16:", argv[2]);
+  const uint32_t magnify = uint32_t(magnification);
+  int pose = -1;
+  if (argc > 3 && !read_number(argv[3], 0, kPoseCount - 1, pose)) return refuse("no pose 0..32:", argv[3]);
   const std::string folder = argv[1];
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -430,14 +452,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot make the folder %s: %s\n", folder.c_str(), error.message().c_str());
     return 1;
   }
-  const uint32_t magnify = argc > 2 ? uint32_t(std::clamp(std::atoi(argv[2]), 1, 16)) : 4;
   int failures = 0;
-  if (argc > 3) {
-    const int pose = std::atoi(argv[3]);
-    if (pose < 0 || pose >= kPoseCount) {
-      std::fprintf(stderr, "pose must be 0..%d\n", kPoseCount - 1);
-      return 2;
-    }
+  if (pose >= 0) {
     const std::string path = folder + "/pose_" + std::to_string(pose) + ".png";
     if (!tools::write_png(path, render_pose(uint8_t(pose), magnify))) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());

@@ -74,6 +74,29 @@ size_t char_count(const std::string& text) {
                               [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+namespace {
+
+// How far the opened fan's button centres reach from its centre: left and
+// up as negative offsets, right as a positive one.
+struct FanReach {
+  int32_t left = 0;
+  int32_t right = 0;
+  int32_t up = 0;
+};
+
+FanReach fan_reach(const RadialLayout& l) {
+  FanReach reach;
+  for (size_t i = 0; i < l.count; ++i) {
+    PixelPoint p = radial_item_pos(l, i, 1.0);
+    reach.left = std::min(reach.left, p.x - l.centre_x);
+    reach.right = std::max(reach.right, p.x - l.centre_x);
+    reach.up = std::min(reach.up, p.y - l.centre_y);
+  }
+  return reach;
+}
+
+}  // namespace
+
 RadialLayout radial_layout(float scale, const RadialAnchor& cat, size_t count, size_t longest_label) {
   RadialLayout l;
   l.px = std::max(2, round_to<int32_t>(1.25 * double(scale)));
@@ -96,10 +119,19 @@ RadialLayout radial_layout(float scale, const RadialAnchor& cat, size_t count, s
   int32_t wanted_y = centre - above;
   l.height = int32_t(std::ceil(0.2 * l.radius)) + half + above + 2;
   l.y = std::clamp(wanted_y, cat.work.top, std::max(cat.work.top, cat.work.bottom - l.height));
-  l.centre_x = cat.x - l.x;
   // Pushed down from the top of the work area, the fan moves up inside the
   // window so it still centres near the cat.
-  l.centre_y = std::min(above, above + (wanted_y - l.y));
+  int32_t centre_y = std::min(above, above + (wanted_y - l.y));
+  // Over a cat at an edge of the work area the fan moves inward, inside the
+  // window, until every button lies on the screen; in the middle it centres
+  // on the cat.
+  FanReach reach = fan_reach(l);
+  int32_t disc = (l.item + 1) / 2;  // a disc's pixels reach this far from its centre
+  int32_t left = disc - reach.left + std::max(0, cat.work.left - l.x);
+  int32_t right = std::min(l.width, cat.work.right - l.x) - disc - reach.right;
+  l.centre_x = std::min(std::max(cat.x - l.x, left), std::max(left, right));
+  int32_t upper = disc - reach.up + std::max(0, cat.work.top - l.y);
+  l.centre_y = std::min(std::max(centre_y, upper), std::max(upper, above));
   return l;
 }
 

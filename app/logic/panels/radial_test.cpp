@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -49,9 +51,12 @@ TEST(RadialMenu, LayoutOverTheCat) {
       {"four on the floor", cat_at(500, 1040), 4, 13, {2, 34, 46, 4, 428, 914, 144, 126, 72, 97}},
       // At the top the window is pushed down and the fan moves up inside it,
       // so that it still centres on the cat.
-      {"four at the top", cat_at(500, 60), 4, 13, {2, 34, 46, 4, 428, 0, 144, 126, 72, 45}},
-      {"four at the left edge", cat_at(20, 1040), 4, 13, {2, 34, 46, 4, 0, 914, 144, 126, 20, 97}},
-      {"four at the right edge", cat_at(1910, 1040), 4, 13, {2, 34, 46, 4, 1776, 914, 144, 126, 134, 97}},
+      // as far as its top buttons leave it on the screen.
+      {"four at the top", cat_at(500, 60), 4, 13, {2, 34, 46, 4, 428, 0, 144, 126, 72, 55}},
+      // At a side the window is clamped into the work area and the fan moves
+      // inward inside it until its outer button is on the screen.
+      {"four at the left edge", cat_at(20, 1040), 4, 13, {2, 34, 46, 4, 0, 914, 144, 126, 62, 97}},
+      {"four at the right edge", cat_at(1910, 1040), 4, 13, {2, 34, 46, 4, 1776, 914, 144, 126, 82, 97}},
       // Six buttons need a wider radius to stay apart; a long label makes
       // the window wider than the fan.
       {"six with a long label", cat_at(500, 1040), 6, 35, {2, 34, 53, 6, 325, 906, 350, 134, 175, 104}},
@@ -100,6 +105,91 @@ TEST(RadialMenu, ButtonsSpreadOverTheTop) {
   EXPECT_EQ(radial_item_pos(four, 3, 1.0), (PixelPoint{117, 106}));
   // While opening the fan starts at 35 % of its radius.
   EXPECT_EQ(radial_item_pos(four, 0, radial_opening(0.0).f), (PixelPoint{56, 100}));
+}
+
+// Over a cat at an edge of the work area the window was clamped into it but
+// the fan stayed centred on the cat, leaving the outer buttons half or wholly
+// off the screen; in the middle the fan centres on the cat.
+TEST(RadialMenu, ButtonsStayOnTheScreen) {
+  enum class Where { Middle, Left, Right, Top, TopLeft };
+  struct Case {
+    const char* name;
+    ScreenRect work;
+    int32_t x;
+    int32_t feet;
+    Where where;
+  };
+  // The second monitor's work area is right of the first, below a bar at the top.
+  constexpr ScreenRect kRight{1280, 32, 2304, 800};
+  const Case cases[] = {
+      {"middle, on the floor", kWork, 900, 1040, Where::Middle},
+      {"middle, on a window", kWork, 900, 500, Where::Middle},
+      {"middle of the right monitor", kRight, 1800, 800, Where::Middle},
+      {"at the left edge", kWork, 3, 1040, Where::Left},
+      {"at the right edge", kWork, 1917, 1040, Where::Right},
+      {"at the left edge of the right monitor", kRight, 1283, 800, Where::Left},
+      {"at the right edge of the right monitor", kRight, 2300, 800, Where::Right},
+      {"on a window at the top", kWork, 900, 22, Where::Top},
+      {"under the top bar of the right monitor", kRight, 1800, 60, Where::Top},
+      {"in the top left corner", kWork, 3, 22, Where::TopLeft},
+  };
+  // Tiny to large cats at 96 and at 192 DPI: art pixels of 2, 3, 4, 5 and 8.
+  const float scales[] = {1.2f, 2.0f, 3.0f, 4.0f, 6.0f};
+  for (const Case& c : cases) {
+    for (float scale : scales) {
+      for (size_t n : {size_t(4), size_t(6)}) {
+        SCOPED_TRACE(std::string(c.name) + ", scale " + std::to_string(scale) + ", " + std::to_string(n) +
+                     " buttons");
+        int32_t head = c.feet - int32_t(25.0f * scale);
+        RadialAnchor cat{c.x, c.feet, head, c.work};
+        RadialLayout l = radial_layout(scale, cat, n, 13);
+        const int32_t disc = (l.item + 1) / 2;  // the pixels a disc covers from its centre
+        int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX;
+        for (size_t i = 0; i < n; ++i) {
+          PixelPoint p = radial_item_pos(l, i, 1.0);
+          EXPECT_GE(p.x - disc, 0) << "button " << i << " leaves the window";
+          EXPECT_LE(p.x + disc, l.width) << "button " << i << " leaves the window";
+          EXPECT_GE(p.y - disc, 0) << "button " << i << " leaves the window";
+          EXPECT_LE(p.y + disc, l.height) << "button " << i << " leaves the window";
+          left = std::min(left, l.x + p.x - disc);
+          right = std::max(right, l.x + p.x + disc);
+          top = std::min(top, l.y + p.y - disc);
+          // Every button can be clicked at its centre.
+          EXPECT_EQ(radial_hit_test(l, p.x, p.y), i);
+        }
+        EXPECT_GE(left, c.work.left);
+        EXPECT_LE(right, c.work.right);
+        EXPECT_GE(top, c.work.top);
+        EXPECT_GE(l.x, c.work.left);
+        EXPECT_LE(l.x + l.width, c.work.right);
+        EXPECT_GE(l.y, c.work.top);
+        EXPECT_LE(l.y + l.height, c.work.bottom);
+        // The label pill stays in the window, so on the screen too.
+        RadialPill pill = radial_pill(l, 12 * l.px * 6, 6 * l.px + 6);
+        EXPECT_GE(pill.x, 0);
+        EXPECT_LE(pill.x + pill.width, l.width);
+        EXPECT_GE(pill.top, 0);
+        int32_t centre_x = l.x + l.centre_x;
+        int32_t centre_y = l.y + l.centre_y;
+        int32_t cat_middle = (c.feet + std::min(c.feet - 8 * l.px, head)) / 2;
+        // Moved inward no further than it takes: the outer button touches the edge.
+        switch (c.where) {
+          case Where::Middle:
+            EXPECT_EQ(centre_x, c.x);
+            EXPECT_EQ(l.centre_x, l.width / 2);
+            EXPECT_EQ(l.centre_y, l.radius + l.item / 2 + 2 + 16 * l.px) << "the room for the pill above";
+            break;
+          case Where::Left: EXPECT_EQ(left, c.work.left); break;
+          case Where::Right: EXPECT_EQ(right, c.work.right); break;
+          case Where::Top: EXPECT_EQ(top, c.work.top); EXPECT_EQ(centre_x, c.x); break;
+          case Where::TopLeft: EXPECT_EQ(top, c.work.top); EXPECT_EQ(left, c.work.left); break;
+        }
+        if (c.where != Where::Top && c.where != Where::TopLeft && c.feet > 100) {
+          EXPECT_EQ(centre_y, std::min(cat_middle, c.work.bottom - l.height + l.centre_y));
+        }
+      }
+    }
+  }
 }
 
 // A single button must not divide by zero.
