@@ -107,6 +107,7 @@ struct App {
   KeyState keys;                           // press times only, never what was typed
   std::vector<HWND> dialog_windows;        // open panels taking Tab, Enter and Escape
   bool rescan_now = false;                 // the displays changed: the next tick scans at once
+  double last_monitor_check = -INFINITY;   // seconds since start the monitors were last compared
 
   // ---- the scene: prop, mess and hammock overlays, the speech bubble -----
   Overlay post_window, litter_window, water_window;  // click-through but while the house window is open
