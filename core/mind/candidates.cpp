@@ -209,7 +209,22 @@ struct Moment {
   }
   // A walk there, run when it is far.
   Plan walk_to(float to, bool leave) const {
-    return Plan::walk_to(to, std::fabs(to - x) > kRunDistance * s, leave, {});
+    return Plan::walk_to(to, far(to), leave, {});
+  }
+  bool far(float to) const { return std::fabs(to - x) > kRunDistance * s; }
+  // The way to x on the floor; one across a seam is kept until the cat is
+  // there.
+  Candidate* push_route(std::string_view label, float weight, float to, bool run) {
+    Candidate* c = push(label, weight, route_to_x(router, to, run));
+    if (c) c->way = way_across(router, to, run, c->label);
+    return c;
+  }
+  // A walk to a point on the floors: as given on the cat's own floor, the way
+  // there when the point lies on a monitor beside it at another height,
+  // where a walk would end at the seam.
+  Candidate* push_walk(std::string_view label, float weight, float to, bool run, bool leave) {
+    if (on_floor && across_floors(body, world, to)) return push_route(label, weight, to, run);
+    return push(label, weight, Plan::walk_to(to, run, leave, {}));
   }
 };
 
@@ -226,7 +241,7 @@ void add_food(Moment& m) {
     if (m.near(slots.bowl_x)) {
       m.push("eat", w, Plan::timed(PlanKind::Eat, m.secs(6.0, 6.0), {}));
     } else {
-      m.push("go_eat", w, route_to_x(m.router, slots.bowl_x, n.satiety < kRunToFood));
+      m.push_route("go_eat", w, slots.bowl_x, n.satiety < kRunToFood);
     }
   } else if (!slots.other_food.empty() &&
              n.satiety < kOtherBowlGlutton * tr.glutton + kOtherBowlBase) {
@@ -235,7 +250,7 @@ void add_food(Moment& m) {
     if (m.near(p)) {
       m.push("eat_other", w, Plan::timed(PlanKind::Eat, m.secs(4.0, 4.0), {}));
     } else {
-      m.push("go_eat_other", w, route_to_x(m.router, p, false));
+      m.push_route("go_eat_other", w, p, false);
     }
   } else if (n.satiety < kHungry) {
     m.push("beg_food", 2.5f * (100.0f - n.satiety) / 100.0f,
@@ -252,7 +267,7 @@ void add_water(Moment& m) {
     if (m.near(slots.water_x)) {
       m.push("drink", w, Plan::timed(PlanKind::Drink, m.secs(3.0, 3.0), {}));
     } else {
-      m.push("go_drink", w, route_to_x(m.router, slots.water_x, n.hydration < kRunToWater));
+      m.push_route("go_drink", w, slots.water_x, n.hydration < kRunToWater);
     }
   } else if (n.hydration < kBegWaterBelow) {
     m.push("beg_water", 2.5f * (100.0f - n.hydration) / 100.0f,
@@ -277,7 +292,7 @@ void add_litter(Moment& m) {
   } else if (bladder > kBladderFull && m.near(litter_x)) {
     m.push("litter", 7.5f * bladder2, Plan::timed(PlanKind::Litter, m.secs(4.0, 2.0), {}));
   } else if (bladder > kBladderFull) {
-    m.push("go_litter", 7.5f * bladder2, route_to_x(m.router, litter_x, bladder > kRunToLitter));
+    m.push_route("go_litter", 7.5f * bladder2, litter_x, bladder > kRunToLitter);
   }
 }
 
@@ -289,8 +304,8 @@ void add_sleep(Moment& m) {
     to_nap_spot = m.u() < (mind.has_bed ? 0.85f : 0.6f);
   }
   if (to_nap_spot) {
-    m.push("go_nap_spot", m.sleep_weight * (mind.has_bed ? 1.1f : 0.8f),
-           Plan::walk_to(mind.bed_x, false, true, {}));
+    m.push_walk("go_nap_spot", m.sleep_weight * (mind.has_bed ? 1.1f : 0.8f), mind.bed_x, false,
+                true);
   } else {
     m.push("sleep", m.sleep_weight, Plan::timed(PlanKind::Sleep, m.sleep_secs, {}));
   }
@@ -378,21 +393,21 @@ void add_moving(Moment& m) {
   if (walkable > kTravelWidth * m.s) {
     const float to = m.world.min_x + m.hw + m.u() * walkable;
     const bool run = m.u() < 0.08f;
-    m.push("travel", 0.45f * tr.adventurous * e, Plan::walk_to(to, run, true, {}));
+    m.push_walk("travel", 0.45f * tr.adventurous * e, to, run, true);
   }
   if (!m.world.platforms.empty()) {
     m.push("jump_up", (1.2f * tr.adventurous + 0.4f) * e * (m.on_platform ? 0.7f : 1.4f),
            Plan::of(PlanKind::JumpUp, {}));
   }
   if (!m.near_bed) {
-    m.push("go_home",
-           1.5f * tr.timid + (tr.lazy + 0.4f) * (mind.has_bed ? 0.5f : 0.2f) +
-               (mind.walked_away ? 6.0f * tr.timid : 0.0f),
-           route_to_x(m.router, mind.bed_x, mind.walked_away));
+    m.push_route("go_home",
+                 1.5f * tr.timid + (tr.lazy + 0.4f) * (mind.has_bed ? 0.5f : 0.2f) +
+                     (mind.walked_away ? 6.0f * tr.timid : 0.0f),
+                 mind.bed_x, mind.walked_away);
   }
   if (mind.post_x && m.needs.energy > kPostEnergy) {
-    m.push("go_post", (0.4f + tr.playful) * 0.9f * e,
-           route_to_x(m.router, post_approach_x(*mind.post_x, m.x, m.s), false));
+    m.push_route("go_post", (0.4f + tr.playful) * 0.9f * e,
+                 post_approach_x(*mind.post_x, m.x, m.s), false);
   }
   if (m.needs.energy > kClimbEnergy) add_wall(m);
 }
@@ -419,7 +434,8 @@ void add_toy_way(Moment& m, Point toy) {
   if (!target) return;
   const bool to_floor = target->kind == SupportKind::Floor;
   const float w = 10.0f * (0.3f + m.energy);
-  if (std::optional<Plan> way = step_plan(m.router.to(toy.x, *target), {}, true, to_floor)) {
+  if (std::optional<Plan> way = step_plan(m.router.to(toy.x, *target), path_from(m.body), {}, true,
+                                                  to_floor)) {
     m.push("to_toy", w, *way);
   } else if (to_floor) {
     m.push("to_toy", w, route_to_x(m.router, toy.x, true));
@@ -525,10 +541,10 @@ void add_buddy(Moment& m) {
       (same && d >= kBuddyClose * s) || (m.on_floor && b.support.kind == SupportKind::Platform);
   if (!approach) return;
   const float to = left_of ? b.x - kBuddyApproach * s : b.x + kBuddyApproach * s;
-  m.push("approach_buddy",
-         (0.3f + e) * pow15(a) * 0.7f * (tr.affectionate + 0.3f) +
-             (b.resting && t > kCuddleTiredness ? m.sleep_weight * a : 0.0f),
-         Plan::walk_to(to, false, true, {}));
+  m.push_walk("approach_buddy",
+              (0.3f + e) * pow15(a) * 0.7f * (tr.affectionate + 0.3f) +
+                  (b.resting && t > kCuddleTiredness ? m.sleep_weight * a : 0.0f),
+              to, false, true);
   if (m.body.support.kind == b.support.kind && a < kPickOnFriendship &&
       tr.grumpy > kBullyGrumpiness && d < kPickOnRange * s) {
     m.push("pick_on", (1.0f - tr.timid) * e * 1.3f * tr.grumpy * (tr.playful + 0.3f),
@@ -547,9 +563,10 @@ void add_best_friend(Moment& m) {
   const bool can_go = m.needs.energy > kOutingEnergy;
   if (can_go && same && d >= kFriendClose * s) {
     const float to = m.x < f.x ? f.x - kFriendBeside * s : f.x + kFriendBeside * s;
-    m.push("follow", 4.0f * mind.devotion, m.walk_to(to, false));
+    m.push_walk("follow", 4.0f * mind.devotion, to, m.far(to), false);
   } else if (can_go && !same) {
-    if (std::optional<Plan> way = step_plan(m.router.to(f.x, f.support), {}, false, false)) {
+    if (std::optional<Plan> way =
+            step_plan(m.router.to(f.x, f.support), path_from(m.body), {}, false, false)) {
       m.push("follow", 4.0f * mind.devotion, *way);
     }
   }

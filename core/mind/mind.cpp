@@ -3,7 +3,7 @@
 //
 //   shorthands and routes
 //   the fixed rules: waking, the hammock heading, the fish, a fresh bowl,
-//                    a remembered wall or post
+//                    a way across a seam, a remembered wall or post
 //   choose_plan, and the hook into the body step
 
 #include "core/mind/mind.h"
@@ -57,12 +57,15 @@ PathStep Router::to(float x, const Support& support) {
   return path_to(*search, x, support);
 }
 
-std::optional<Plan> step_plan(const PathStep& step, const StepLabels& labels, bool run,
-                              bool leave) {
+std::optional<Plan> step_plan(const PathStep& step, const PathFrom& from, const StepLabels& labels,
+                              bool run, bool leave) {
   switch (step.kind) {
     case StepKind::Walk:
       return Plan::walk_to(step.x, run, leave, labels.walk);
     case StepKind::Jump:
+      if (from.support.kind == SupportKind::Floor && step.y > from.y + 2.0f) {
+        return Plan::walk_to(step.x, run, true, labels.walk);
+      }
       return Plan::jump_to(step.x, step.y, labels.jump);
     case StepKind::Climb:
       return Plan::climb(step.wall, step.target, labels.climb);
@@ -72,8 +75,8 @@ std::optional<Plan> step_plan(const PathStep& step, const StepLabels& labels, bo
   return std::nullopt;
 }
 
-std::optional<Plan> goal_step(const PathStep& step) {
-  return step_plan(step, {"goal_walk", "goal_jump", "goal_climb"}, true, false);
+std::optional<Plan> goal_step(const PathStep& step, const PathFrom& from) {
+  return step_plan(step, from, {"goal_walk", "goal_jump", "goal_climb"}, true, false);
 }
 
 namespace {
@@ -103,12 +106,13 @@ Plan route_to_x(Router& router, float x, bool run) {
       const PathStep step = router.to(x, Support::floor());
       const bool drop = step.kind == StepKind::Jump && step.y > body.y;
       if (!drop) {
-        if (std::optional<Plan> plan = step_plan(step, {}, run, true)) return *plan;
+        if (std::optional<Plan> plan = step_plan(step, path_from(body), {}, run, true)) return *plan;
       }
     }
     return Plan::walk_to(x, run, true, {});
   }
-  if (std::optional<Plan> plan = step_plan(router.to(x, Support::floor()), {}, run, true)) {
+  if (std::optional<Plan> plan =
+          step_plan(router.to(x, Support::floor()), path_from(body), {}, run, true)) {
     return *plan;
   }
   if (!body.support.supported()) return Plan::walk_to(x, run, true, {});
@@ -124,6 +128,37 @@ Plan route_to_x(Router& router, float x, bool run) {
   return Plan::walk_to(left ? span->x0 - hw : span->x1 + hw, run, true, {});
 }
 
+namespace {
+
+bool same_span(const FloorSpan& a, const FloorSpan& b) {
+  return a.x0 == b.x0 && a.x1 == b.x1 && a.y == b.y;
+}
+
+}  // namespace
+
+bool across_floors(const BodyView& body, const World& world, float x) {
+  // The spans as the path search takes them: the body's own (or the one
+  // below its platform), and for the goal the span under the body's height
+  // that holds x, else the first one.
+  std::optional<FloorSpan> own;
+  if (body.support.kind == SupportKind::Floor) {
+    if (const FloorSpan* f = floor_near(world.floors, body.x, body.y)) own = *f;
+  } else {
+    own = find_floor_under(world.floors, body.x, body.y);
+  }
+  std::optional<FloorSpan> goal = find_floor_under(world.floors, x, body.y);
+  if (!goal) {
+    if (const FloorSpan* f = first_floor_at(world.floors, x)) goal = *f;
+  }
+  return own && goal && !same_span(*own, *goal);
+}
+
+std::optional<Way> way_across(Router& router, float x, bool run, std::string_view label) {
+  if (!across_floors(router.body, router.context.world, x)) return std::nullopt;
+  if (router.to(x, Support::floor()).kind == StepKind::None) return std::nullopt;
+  return Way{x, run, label, kWayTries};
+}
+
 std::optional<Plan> route_to_hammock(Router& router, PlatformId hammock) {
   const BodyView& body = router.body;
   const StepContext& ctx = router.context;
@@ -132,8 +167,8 @@ std::optional<Plan> route_to_hammock(Router& router, PlatformId hammock) {
   const Platform* p = find_platform(world, hammock);
   if (!p) return std::nullopt;
   const float c = (p->x0 + p->x1) * 0.5f;
-  if (std::optional<Plan> plan = step_plan(router.to(c, Support::on(hammock)), kHammockWay, false,
-                                           false)) {
+  if (std::optional<Plan> plan = step_plan(router.to(c, Support::on(hammock)), path_from(body),
+                                           kHammockWay, false, false)) {
     return plan;
   }
   // Hung where no hop leads: up the curtain behind it.
@@ -268,7 +303,7 @@ std::optional<Plan> chase_goal(Decision& d) {
     return Plan::timed(PlanKind::Sit, draw_seconds(d.rng, 3.0, 3.0), "goal_quit");
   };
   const PathStep step = d.router.to(goal.x, goal.support);
-  const std::optional<Plan> way = goal_step(step);
+  const std::optional<Plan> way = goal_step(step, path_from(body));
   if (!way) {
     if (++g.stuck <= 2) return Plan::timed(PlanKind::Beg, 3.0, "goal_stuck");
     return give_up();
@@ -283,17 +318,41 @@ std::optional<Plan> chase_goal(Decision& d) {
 }
 
 std::optional<Plan> fresh_bowl(Decision& d) {
-  const MindState& mind = d.mind;
+  MindState& mind = d.mind;
   if (!mind.bowl_just_filled || !(mind.needs.satiety < kFreshBowlSatiety) ||
       !(mind.bowl_food > 0.0f)) {
     return std::nullopt;
   }
   if (!(d.u() < 0.6f + 0.4f * mind.traits.glutton)) return std::nullopt;
+  // The bowl calls the cat away from wherever it was going.
+  mind.way.reset();
   if (near_on_floor(d.body, mind.slots.bowl_x, d.s())) {
     return Plan::timed(PlanKind::Eat, draw_seconds(d.rng, 6.0, 6.0), "eat");
   }
   Plan plan = route_to_x(d.router, mind.slots.bowl_x, true);
   plan.label = "go_eat";
+  mind.way = way_across(d.router, mind.slots.bowl_x, true, plan.label);
+  return plan;
+}
+
+// The next step of a way across a seam, under the label that set out. The
+// way ends when the cat stands on the floor its place lies on: that step is
+// the walk there, and arriving is the walk's end, as on one floor. A way with
+// no path left, or no tries, is dropped and the cat chooses afresh.
+std::optional<Plan> follow_way(Decision& d) {
+  MindState& mind = d.mind;
+  if (!mind.way) return std::nullopt;
+  const Way way = *mind.way;
+  mind.way.reset();
+  if (way.tries <= 0) return std::nullopt;
+  if (across_floors(d.body, d.context.world, way.x)) {
+    if (d.router.to(way.x, Support::floor()).kind == StepKind::None) return std::nullopt;
+    mind.way = Way{way.x, way.run, way.label, way.tries - 1};
+  } else if (!(std::fabs(walk_end(d.body, d.context, way.x, true) - d.body.x) >= 3.0f)) {
+    return std::nullopt;  // already there
+  }
+  Plan plan = route_to_x(d.router, way.x, way.run);
+  plan.label = way.label;
   return plan;
 }
 
@@ -385,6 +444,8 @@ Plan choose_plan(MindState& mind, const BodyView& body, const StepContext& conte
   if (std::optional<Plan> plan = follow_heading(d)) return *plan;
   if (std::optional<Plan> plan = chase_goal(d)) return *plan;
   if (std::optional<Plan> plan = fresh_bowl(d)) return *plan;
+  // Before the remembered post: a way to it keeps it until the cat is there.
+  if (std::optional<Plan> plan = follow_way(d)) return *plan;
   if (std::optional<Plan> plan = remembered_target(d)) return *plan;
   if (returned && d.u() < 0.3f + 0.6f * mind.traits.affectionate * (1.0f - irritability(mind))) {
     return Plan::timed(PlanKind::Beg, 4.0, "greet");
@@ -393,6 +454,7 @@ Plan choose_plan(MindState& mind, const BodyView& body, const StepContext& conte
   std::vector<Candidate> list = list_candidates(mind, router, rng);
   Candidate& chosen = list[pick_candidate(list, rng)];
   const std::string_view label = chosen.label;
+  mind.way = chosen.way;
   if ((label == "go_climb" || label == "go_scratch") && chosen.wall) {
     mind.target = WallTarget{*chosen.wall, label == "go_scratch"};
   } else if (label == "go_post" && mind.post_x) {

@@ -1,12 +1,13 @@
 #pragma once
 // The mind: what a cat does next whenever its body has finished an action on
 // a surface and no forced, queued or arrival plan waits. A short chain of
-// fixed rules (waking, hammocks, the fish, a fresh bowl, a remembered wall,
-// greeting the owner) may answer at once; otherwise a list of weighted
-// candidates is built and one is drawn with probability proportional to the
-// square of its weight. Distances written "* s" are multiplied by the cat's
-// scale; hw is half the body's width. Every random value is one draw of the
-// body's generator, taken when the rule that needs it is reached.
+// fixed rules (waking, hammocks, the fish, a fresh bowl, a way across a
+// seam, a remembered wall, greeting the owner) may answer at once; otherwise
+// a list of weighted candidates is built and one is drawn with probability
+// proportional to the square of its weight. Distances written "* s" are
+// multiplied by the cat's scale; hw is half the body's width. Every random
+// value is one draw of the body's generator, taken when the rule that needs
+// it is reached.
 
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,21 @@ struct Heading {
   PlatformId hammock;
   int tries = 0;  // decisions it may still spend getting there, 0..12
 };
+
+// A place on the floor of another monitor that the cat set out for. A way
+// across a seam takes several plans (a walk to the take-off, a jump up or a
+// step down, the walk on), and the mind keeps to it until the cat is on the
+// floor the place lies on and walks there, as a walk on one floor gets there
+// in one plan.
+struct Way {
+  float x = 0.0f;
+  bool run = false;
+  std::string_view label;  // the plan that set out, given again to every step
+  int tries = 0;           // decisions it may still spend getting there
+};
+
+// How many decisions a way across a seam may take.
+inline constexpr int kWayTries = 8;
 
 // The scratching post is remembered as a wall of this id, without height, at
 // the x the cat scratches it from, facing_right towards the post.
@@ -100,6 +116,7 @@ struct MindState {
 
   // What the mind remembers between decisions.
   std::optional<Heading> heading;
+  std::optional<Way> way;
   std::optional<WallTarget> target;  // lives for exactly one further decision
   GoalMemory goal_memory;
   PlanSlots slots;  // forced (written by the host), queued, arrival, label, decisions
@@ -111,6 +128,7 @@ struct Candidate {
   Plan plan;
   std::optional<Wall> wall;           // go_climb, go_scratch: the wall walked to
   std::optional<PlatformId> hammock;  // go_hammock
+  std::optional<Way> way;             // a place on another monitor's floor
 };
 
 // What the needs step counts a body action as.
@@ -166,17 +184,34 @@ struct StepLabels {
 // One label for every kind of step.
 constexpr StepLabels same_label(std::string_view label) { return {label, label, label}; }
 
-// The plan for a path's first step: a walk takes run and leave as given. No
-// step gives no plan; the caller says what that becomes.
-std::optional<Plan> step_plan(const PathStep& step, const StepLabels& labels, bool run,
-                              bool leave);
+// Where a path starts: the body's support and height.
+struct PathFrom {
+  Support support;
+  float y = 0.0f;
+};
+inline PathFrom path_from(const BodyView& body) { return {body.support, body.y}; }
+
+// The plan for a path's first step from a body at from: a walk takes run and
+// leave as given. A drop from a floor onto a lower surface is walked, off
+// the floor's end (labelled as a walk): a hop from a floor's end comes down
+// on that floor again when the step down is eight times the hop's rise or
+// more, as between most monitors. No step gives no plan; the caller says
+// what that becomes.
+std::optional<Plan> step_plan(const PathStep& step, const PathFrom& from, const StepLabels& labels,
+                              bool run, bool leave);
 
 // The first step of the chase after the fish, run: goal_walk, goal_jump,
 // goal_climb.
-std::optional<Plan> goal_step(const PathStep& step);
+std::optional<Plan> goal_step(const PathStep& step, const PathFrom& from);
 
 // The plan that takes the body towards x on the floor (no label).
 Plan route_to_x(Router& router, float x, bool run);
+// Whether x on the floor lies on another floor span than the one the body
+// stands on or over: another monitor whose floor is at another height.
+bool across_floors(const BodyView& body, const World& world, float x);
+// The way to keep for route_to_x(x, run) under this label: set when x lies
+// across the floors and the path search finds a way there.
+std::optional<Way> way_across(Router& router, float x, bool run, std::string_view label);
 // The labelled plan towards a hammock, or none.
 std::optional<Plan> route_to_hammock(Router& router, PlatformId hammock);
 

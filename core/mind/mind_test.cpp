@@ -102,7 +102,7 @@ TEST(PushCandidate, KeepsOnlyFinitePositiveWeights) {
 TEST(PickCandidate, DrawsBySquaredWeight) {
   auto list_of = [](std::initializer_list<float> weights) {
     std::vector<Candidate> list;
-    for (float w : weights) list.push_back(Candidate{"c", w, {}, {}, {}});
+    for (float w : weights) list.push_back(Candidate{"c", w, {}, {}, {}, {}});
     return list;
   };
   Rng rng{11};

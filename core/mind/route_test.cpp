@@ -94,7 +94,7 @@ Outcome play(const Case& c, float hw) {
       case Goal::FloorX:
         return route_to_x(router, c.goal_x, false);
       case Goal::Fish:
-        return goal_step(router.to(c.goal_x, Support::on(kFishWindow)))
+        return goal_step(router.to(c.goal_x, Support::on(kFishWindow)), path_from(body))
             .value_or(Plan::timed(PlanKind::Sit, 2.0, "no_way"));
       case Goal::Wall: {
         mind.target = WallTarget{c.walls[0], false};

@@ -242,6 +242,12 @@ FollowOrder follow_step(FollowMode mode, const Follower& cat, Point cursor, doub
   PathStep hop;
   bool on_target = (target.kind == SupportKind::Floor && on.kind == SupportKind::Floor) ||
                    (target.kind == SupportKind::Platform && on == target);
+  if (on_target && target.kind == SupportKind::Floor && !find_floor_under(world.floors, cx, y) &&
+      first_floor_at(world.floors, cx)) {
+    // Over the floor of a monitor beside this one that stands higher than a
+    // walk steps up: a walk would end at the seam, the way starts with a jump.
+    on_target = false;
+  }
   if (!on_target && on.supported()) {
     Reach reach{kJumpHeight * s, kJumpGap * s, m, 0.0f};
     hop = find_path(world, x, y, on, cx, target, reach);
@@ -275,7 +281,8 @@ FollowOrder follow_step(FollowMode mode, const Follower& cat, Point cursor, doub
   };
   if (wall_preferred) return use_wall_plan();
   if (hop.kind == StepKind::Walk && walks_near(cat.action, hop.x, kWalkingThere * s)) return {};
-  if (std::optional<Plan> plan = step_plan(hop, same_label(kFollowLabel), true, false)) {
+  if (std::optional<Plan> plan =
+          step_plan(hop, PathFrom{on, y}, same_label(kFollowLabel), true, false)) {
     return plan_order(*plan);
   }
   if (wall_plan) return use_wall_plan();

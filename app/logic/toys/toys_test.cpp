@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace tavlin {
 namespace {
@@ -291,6 +293,57 @@ TEST(Follow, PerchedCatFollowsClimbsOverOrLetsGo) {
   EXPECT_EQ(narrow.what, FollowDo::ClimbOver);
   EXPECT_GE(narrow.x, 300.0f);
   EXPECT_LE(narrow.x, 310.0f);
+}
+
+// With the pointer over the floor of the monitor beside, higher than a walk
+// steps up, the followed cat ran into the seam and stood there for good.
+TEST(Follow, CrossesASeamToThePointer) {
+  struct Case {
+    const char* name;
+    float right_bottom;  // the right monitor's floor; the left one's is 800
+    float from_x;
+    float cursor_x;
+  };
+  const Case cases[] = {
+      {"up onto the higher floor", 768.0f, 900.0f, 1700.0f},
+      {"down onto the lower floor", 768.0f, 1700.0f, 900.0f},
+      {"up a step of 3 px", 797.0f, 900.0f, 1700.0f},
+      {"down a step of 3 px", 797.0f, 1700.0f, 900.0f},
+      {"floors at equal heights, to the right", 800.0f, 900.0f, 1700.0f},
+      {"floors at equal heights, to the left", 800.0f, 1700.0f, 900.0f},
+  };
+  for (const Case& c : cases) {
+    for (float hw : {14.0f, 20.0f}) {
+      SCOPED_TRACE(std::string(c.name) + ", hw " + std::to_string(int(hw)));
+      const std::vector<WorkArea> areas{{0.0f, 0.0f, 1280.0f, 800.0f},
+                                        {1280.0f, 0.0f, 2304.0f, c.right_bottom}};
+      const World world = build_world(areas);
+      const float pointer_floor = first_floor_at(world.floors, c.cursor_x)->y;
+      const Point cursor{c.cursor_x, pointer_floor - 10.0f};
+      Pet pet = make_pet(c.from_x, first_floor_at(world.floors, c.from_x)->y, 5);
+      pet.motion.support = Support::floor();
+      pet.action = Action::of(ActionKind::Idle);
+      pet.action_end = 0.0;
+      PlanSlots slots;
+      const StepContext ctx{world, cursor, 1.0f, hw};
+      bool there = false;
+      // The host's tick: follow mode first, then the body step, every 0.1 s.
+      for (double now = 0.0; now < 90.0 && !there; now += 0.1) {
+        const Follower cat{pet.motion, pet.action, pet.held_wall, pet.climb_target.mode, hw};
+        const FollowOrder order = follow_step(FollowMode::Following, cat, cursor, 0.0, world, 1.0f);
+        if (order.what == FollowDo::Plan) {
+          slots.forced = order.plan;
+          if (pet.motion.support.supported()) pet.action_end = now;
+        }
+        step_body(pet, now, ctx, slots, {});
+        there = pet.motion.support.kind == SupportKind::Floor &&
+                std::fabs(pet.motion.y - pointer_floor) < 1.0f &&
+                std::fabs(pet.motion.x - c.cursor_x) <= 40.0f;
+      }
+      EXPECT_TRUE(there) << "x=" << pet.motion.x << " y=" << pet.motion.y << " "
+                         << to_string(pet.action);
+    }
+  }
 }
 
 TEST(Follow, CursorRest) {
