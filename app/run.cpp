@@ -93,7 +93,8 @@ void run(const StartArgs& args) {
   app->breeds = load_breeds(*folder);
   app->rates = load_balance(*folder).rates;
 
-  Loaded loaded = load_household(*folder, local_stamp(), trunc_to<int64_t>(unix_now()));
+  Loaded loaded = load_household(*folder, local_stamp(), trunc_to<int64_t>(unix_now()), real_disk(),
+                                  local_time_zone());
   for (const std::string& line : loaded.mended) trace(secs_since_start(), "save read: " + line);
   app->household = std::move(loaded.household);
   app->store = std::move(loaded.store);

@@ -179,7 +179,9 @@ void tick(App& app, TickCause cause) {
 
   poll_update(app, now);
 
-  if (step_away(app.away, idle)) {
+  bool returned = step_away(app.away, idle);
+  take_back_unseen_break(app, now);
+  if (returned) {
     for (size_t i = 0; i < app.views.size(); ++i) {
       CatView& view = app.views[i];
       view.mind.owner_returned = true;

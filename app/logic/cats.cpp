@@ -33,7 +33,7 @@ Adoption adopt_cat(const std::vector<Cat>& cats, const std::vector<Breed>& breed
       out.refusal = fill(tr(lang, "adopt.already"), {{"{name}", *breed.fixed_name}});
       return out;
     }
-    out.cat = new_cat(breed, now, rng);
+    out.cat = new_cat(breed, now, rng, cats);
   } else {
     out.cat = adopt_random(breeds, cats, rng, now_unix);
     // Only user breeds that all have a fixed name and all live leave nothing

@@ -62,13 +62,14 @@ expect_whole_texts() {
   [ -z "$over" ] || fail "texts cut in $1 ($2): $over"
 }
 
-# The relation word $1 as the status card paints it, measured on a shot of
-# the screen: the word's ink right of the relation row's 60-pixel track (the
-# lowest track of the right column) must be as wide as the word in the
-# card's face at 13 pixels, and end inside the card's right margin. The
-# word's box once ended at the card's very edge, under the window's border.
+# The relation word $2 (language $1) as the status card paints it at $3
+# times 96 DPI, measured on a shot of the screen: the word's ink right of the
+# relation row's track (the lowest track of the right column) must be as
+# wide as the word in the card's face at 13 pixels (scaled), and end inside
+# the card's right margin. The word's box once ended at the card's very
+# edge, under the window's border.
 expect_relation_word_painted() {
-  local l t r b shot="$dir/card-$1.png" track ink width need
+  local l t r b shot="$dir/card-$1.png" track ink width need s=$3
   read -r l t r b < <(probe client TavlinStatus | tr -d '\r') || fail "no status window to measure"
   import -window root "$shot"
   convert "$shot" -crop "$((r - l))x$((b - t))+$l+$t" +repage "$dir/client.png"
@@ -77,22 +78,22 @@ expect_relation_word_painted() {
     awk -F'[,: ]+' '/#E8DCCB/ { if ($2 > y || ($2 == y && $1 > x)) { y = $2; x = $1 } } END { if (y) print y, x }')
   [ -n "$track" ] || fail "no relation track on the card"
   local ty tx; read -r ty tx <<< "$track"
-  local x0=$(((r - l) / 2 + tx + 3)) y0=$((ty - 14))
-  convert "$dir/client.png" -crop "$((r - l - x0))x22+$x0+$y0" +repage "$dir/word.png"
+  local x0=$(((r - l) / 2 + tx + 3)) y0=$((ty - 14 * s))
+  convert "$dir/client.png" -crop "$((r - l - x0))x$((22 * s))+$x0+$y0" +repage "$dir/word.png"
   ink=$(convert "$dir/word.png" -fuzz 12% -format '%@' info:)
   width=${ink%%x*}
   local left=${ink#*+}; left=${left%%+*}
-  need=$(probe text-width 13 "$2" | tr -d '\r')
+  need=$(probe text-width $((13 * s)) "$2" | tr -d '\r')
   echo "$1: '$2' painted ${width} px of ${need}, ending $((r - l - x0 - left - width)) px from the right edge"
-  [ "$width" -ge $((need - 4)) ] || fail "$1: only $width of the $need px of '$2' show"
-  [ $((r - l - x0 - left - width)) -ge 8 ] || fail "$1: '$2' ends at the window's edge"
+  [ "$width" -ge $((need - 4 * s)) ] || fail "$1: only $width of the $need px of '$2' show"
+  [ $((r - l - x0 - left - width)) -ge $((8 * s)) ] || fail "$1: '$2' ends at the window's edge"
 }
 
 # The card in language $1, whose memorial line starts with $2 and whose
-# relation word $3 is the language's longest: "&" shows in the tab, the
-# buttons hold their words, the relation word is whole and the three-name
-# memorial ends in an ellipsis; the tab strip has the focus and Enter
-# presses Close.
+# relation word $4 (starting with $3) is the language's longest: "&" shows in
+# the tab, the buttons hold their words, the relation word is whole, also as
+# painted at $5 times 96 DPI (1 unless given), and the three-name memorial
+# ends in an ellipsis; the tab strip has the focus and Enter presses Close.
 expect_whole_card() {
   start_wordy_household "$1"
   probe post-command 1002 || fail "could not post 1002"
@@ -106,7 +107,7 @@ expect_whole_card() {
   shortened=$(card_shortened)
   echo "shortened: $shortened"
   case "$shortened" in *"$3"*) fail "the relation word was cut: $shortened" ;; esac
-  expect_relation_word_painted "$1" "$4"
+  expect_relation_word_painted "$1" "$4" "${5:-1}"
   printf '%s' "$shortened" | grep -q "$2: Wilhelmina[^|]*…" ||
     fail "the memorial line did not end in an ellipsis: $shortened"
   import -window root "$dir/status-$1.png"
@@ -130,6 +131,11 @@ case_texts_status_card_whole_in_spanish() {
 
 case_texts_status_card_whole_in_english() {
   expect_whole_card en "Cats we remember" "Can't stand" "Can't stand each other"
+}
+
+case_texts_status_card_whole_in_german_at_192_dpi() {
+  at_192_dpi
+  expect_whole_card de "Katzen, an die wir denken" "Können sich nicht" "Können sich nicht leiden" 2
 }
 
 # The Catalan options window: Tab starts on the tab strip and goes round in
