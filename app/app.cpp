@@ -46,6 +46,7 @@ void show_pending_message(HWND owner) {
   if (owner && !IsWindow(owner)) return;
   tavlin::show_pending_message(
       app_slot(), message_queue(), [&](const std::string& text) { show_message(owner, text, false); },
+      [&](const std::string& text) { return show_message(owner, text, true); },
       [&] { return !owner || IsWindow(owner); });
 }
 

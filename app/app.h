@@ -95,7 +95,9 @@ struct App {
   double last_scene = 0.0;         // seconds since start
   bool hidden = false;         // cats hidden for a full-screen program
 
-  std::optional<std::string> pending_message;  // shown once the borrow ends
+  // Shown once the borrow ends; written only through add_message, so that no
+  // message raised in the same operation is lost.
+  std::optional<std::string> pending_message;
 
   // Each area of the program keeps its state in its own block below.
 
@@ -105,6 +107,7 @@ struct App {
   KeyState keys;                           // press times only, never what was typed
   std::vector<HWND> dialog_windows;        // open panels taking Tab, Enter and Escape
   bool rescan_now = false;                 // the displays changed: the next tick scans at once
+  double last_monitor_check = -INFINITY;   // seconds since start the monitors were last compared
 
   // ---- the scene: prop, mess and hammock overlays, the speech bubble -----
   Overlay post_window, litter_window, water_window;  // click-through but while the house window is open

@@ -41,7 +41,7 @@ void adopt(App& app, std::optional<size_t> breed_index, Stage start) {
   Adoption adoption = adopt_cat(app.household.cats, app.breeds, breed_index, start, life, unix_now(),
                                 app.random, app.language);
   if (!adoption.cat) {
-    if (!adoption.refusal.empty()) app.pending_message = adoption.refusal;
+    if (!adoption.refusal.empty()) add_message(app.pending_message, adoption.refusal);
     return;
   }
   uint64_t id = adoption.cat->id;

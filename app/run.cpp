@@ -93,7 +93,8 @@ void run(const StartArgs& args) {
   app->breeds = load_breeds(*folder);
   app->rates = load_balance(*folder).rates;
 
-  Loaded loaded = load_household(*folder, local_stamp(), trunc_to<int64_t>(unix_now()));
+  Loaded loaded = load_household(*folder, local_stamp(), trunc_to<int64_t>(unix_now()), real_disk(),
+                                  local_time_zone());
   for (const std::string& line : loaded.mended) trace(secs_since_start(), "save read: " + line);
   app->household = std::move(loaded.household);
   app->store = std::move(loaded.store);
@@ -138,7 +139,7 @@ void run(const StartArgs& args) {
   app->world = rebuild_world(app->monitors);
 
   app->sound_random.state = seed_from_clock();
-  if (loaded.message) app->pending_message = message_text(app->language, *loaded.message);
+  if (loaded.message) add_message(app->pending_message, message_text(app->language, *loaded.message));
   app_slot().put(std::move(app));
 
   auto hooks = std::make_unique<EventHooks>();
@@ -156,10 +157,8 @@ void run(const StartArgs& args) {
 
   run_message_loop();
   hooks.reset();
-  // A message raised as the host window went is shown now; those that waited
-  // behind a box the user quit from go with the program.
-  message_queue().waiting.clear();
-  show_pending_message(nullptr);
+  // Those that waited behind a box the user quit from go with the program.
+  message_queue().clear();
 
   bool saved = false;
   with_app([&](App& a) {
@@ -170,6 +169,9 @@ void run(const StartArgs& args) {
     saved = true;
   });
   TAVLIN_CHECK(saved || !app_slot().present(), "application state borrowed at the stop");
+  // A message raised as the host window went is shown now, after the last
+  // save: a last save that failed is told before the program ends.
+  show_pending_message(nullptr);
   std::unique_ptr<App> last = app_slot().take();
   last.reset();
 }

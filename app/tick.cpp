@@ -14,6 +14,7 @@
 #include "app/logic/breaks/bubble.h"
 #include "app/logic/cat_step.h"
 #include "app/logic/desktop_scan.h"
+#include "app/logic/host/monitors.h"
 #include "app/logic/household.h"
 #include "app/logic/needs_clock.h"
 #include "app/logic/places.h"
@@ -39,6 +40,9 @@
 namespace tavlin {
 
 namespace {
+
+// While no rescan runs, the monitors are still compared this often.
+constexpr double kMonitorCheckSecs = 5.0;
 
 double user_idle_secs() {
   LASTINPUTINFO info{sizeof(LASTINPUTINFO), 0};
@@ -175,7 +179,9 @@ void tick(App& app, TickCause cause) {
 
   poll_update(app, now);
 
-  if (step_away(app.away, idle)) {
+  bool returned = step_away(app.away, idle);
+  take_back_unseen_break(app, now);
+  if (returned) {
     for (size_t i = 0; i < app.views.size(); ++i) {
       CatView& view = app.views[i];
       view.mind.owner_returned = true;
@@ -207,7 +213,20 @@ void tick(App& app, TickCause cause) {
     need.airborne = need.airborne ||
                     (view.pet.motion.support.kind == SupportKind::Air && !view.pet.held_wall);
   }
-  if (app.rescan_now || rescan_due(need, now, app.last_rescan)) {
+  bool rescan = app.rescan_now || rescan_due(need, now, app.last_rescan);
+  // NOTE: Wine sends no display-change message for a monitor added or taken
+  // away outside it. The monitors are compared where the desktop is looked
+  // at anyway, and now and then while every cat rests on a floor.
+  if (rescan || now - app.last_monitor_check >= kMonitorCheckSecs) {
+    app.last_monitor_check = now;
+    std::vector<Monitor> monitors = enumerate_monitors();
+    if (monitors_changed(app.monitors, monitors)) {
+      trace(now, "the monitors changed: " + std::to_string(monitors.size()) + " now");
+      take_monitors(app, std::move(monitors));
+      rescan = true;
+    }
+  }
+  if (rescan) {
     app.rescan_now = false;
     app.last_rescan = now;
     // Windows that moved since their records carry their cats first; the scan

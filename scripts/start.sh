@@ -48,15 +48,16 @@ asked="" ended=""
 quit_tavlin() {
   if [ -z "$asked" ] && [ -f "$probe" ] &&
      "$root/cmake/wine-run.sh" "$probe" post-command 99 >/dev/null 2>&1; then
-    echo " Quitting Tavlin: it saves first (Ctrl+C again ends it at once)."
+    echo " Quitting Tavlin: it saves first (Ctrl+C again ends it at once)." || true
   else
-    echo " Ending Tavlin without a final save."
+    echo " Ending Tavlin without a final save." || true
     kill "$tavlin" 2>/dev/null || true
     ended=yes
   fi
   asked=yes
 }
-trap quit_tavlin INT TERM
+# Closing the terminal asks the same (its messages then go nowhere).
+trap quit_tavlin INT TERM HUP
 # wait returns early when a signal arrives; wait again until the program ends.
 while kill -0 "$tavlin" 2>/dev/null; do wait "$tavlin" || true; done
 set +e

@@ -52,6 +52,12 @@ void force(CatView& view, const Plan& plan, double now) {
   end_action(view, now);
 }
 
+// The carrier of a bubble that has gone stops walking to the pointer and begging.
+void let_carrier_go(CatView& view, double now) {
+  view.mind.slots.forced.reset();
+  if (view.pet.action.kind == ActionKind::Beg) end_action(view, now);
+}
+
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
@@ -97,18 +103,11 @@ void answer_bubble(App& app, bool later, bool react) {
       }
       break;
   }
-  std::string line = std::string("bubble answered ") + (later ? "later" : "done");
-  if (bubble.subject.kind == BubbleKind::Break) {
-    line += " breaks " + std::to_string(int(app.breaks.eyes)) + " " +
-            std::to_string(int(app.breaks.stretch));
-  }
-  trace(now, line);
   // The carrier is let go in every case, so it does not beg on for a bubble
   // that has left the screen.
   if (auto i = cat_index(app, bubble.carrier)) {
     CatView& view = app.views[*i];
-    view.mind.slots.forced.reset();
-    if (view.pet.action.kind == ActionKind::Beg) end_action(view, now);
+    let_carrier_go(view, now);
     if (react) {
       view.icon_kind = later ? IconKind::MusicNotes : IconKind::Heart;
       view.icon_until = now + 2.0;
@@ -116,6 +115,25 @@ void answer_bubble(App& app, bool later, bool react) {
     }
   }
   hide_note(app.note);
+  // The line tells whether the bubble's window is gone from the screen: a
+  // short break can bring the next bubble back at once.
+  std::string line = std::string("bubble answered ") + (later ? "later" : "done");
+  if (bubble.subject.kind == BubbleKind::Break) {
+    line += " breaks " + std::to_string(int(app.breaks.eyes)) + " " +
+            std::to_string(int(app.breaks.stretch));
+  }
+  line += IsWindowVisible(app.note.window.get()) ? ", bubble shown" : ", bubble hidden";
+  trace(now, line);
+}
+
+void take_back_unseen_break(App& app, double now) {
+  if (!taken_back_when_away(pending_kind(app.bubble), app.away)) return;
+  uint64_t carrier = app.bubble->carrier;
+  app.bubble.reset();
+  app.bubble_hover = false;
+  if (CatView* view = view_of(app, carrier)) let_carrier_go(*view, now);
+  hide_note(app.note);
+  trace(now, "bubble taken back: the user is away");
 }
 
 void keep_bubble_carried(App& app, double now) {

@@ -23,6 +23,10 @@ void choose_messenger(App& app, const BubbleSubject& subject, double now);
 // heart and trill or its music notes.
 void answer_bubble(App& app, bool later, bool react);
 
+// The user counts as away: a break bubble goes unanswered (the break is
+// counted afresh meanwhile), and its carrier is let go.
+void take_back_unseen_break(App& app, double now);
+
 // A bubble whose carrier has gone (rehomed, dead) goes to a new messenger,
 // or is dropped unanswered when no cat can carry it. Run by the tick before
 // breaks and reminders are raised, so an orphaned bubble never blocks them.

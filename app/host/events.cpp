@@ -4,11 +4,14 @@
 #include "app/host/events.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/app.h"
 #include "app/desktop.h"
 #include "app/kitty.h"
+#include "app/logic/cat_step.h"
 #include "app/logic/desktop_scan.h"
+#include "app/logic/host/monitors.h"
 #include "app/logic/host/window_moves.h"
 #include "app/logic/kinds.h"
 #include "app/logic/screen_rect.h"
@@ -141,19 +144,42 @@ void update_window_speeds(App& app, double now) {
   }
 }
 
-void on_display_change(App& app) {
-  app.monitors = enumerate_monitors();
+void take_monitors(App& app, std::vector<Monitor> monitors) {
+  app.monitors = std::move(monitors);
   // The new floors, with the old platforms kept so that the tick's scan,
   // made at once, carries the cats on them along.
   std::vector<Platform> platforms = std::move(app.world.platforms);
   app.world = rebuild_world(app.monitors);
   app.world.platforms = std::move(platforms);
   app.rescan_now = true;
+  const double now = secs_since_start();
   for (CatView& view : app.views) {
     view.last_key.reset();
     view.placed.reset();
     view.monitor_handle = nullptr;
+    // A cat held by the pointer is where the pointer is.
+    if (view.drag_samples || view.pet.action.kind == ActionKind::Dragged) continue;
+    Motion& m = view.pet.motion;
+    std::optional<Point> back =
+        return_point(app.monitors, m.x, m.y, half_width(view.sprite_width, app.pixel_factor));
+    if (!back) continue;
+    // Off every monitor: back onto the nearest one, falling from there to
+    // whatever is below.
+    drop_from_wall(view.pet, now);
+    view.pet.pending_climb.reset();
+    m.x = back->x;
+    m.y = back->y;
+    m.vx = 0.0f;
+    m.vy = 0.0f;
+    m.support = Support::air();
+    char line[96];
+    std::snprintf(line, sizeof line, " stood on no monitor: back at x=%.0f y=%.0f", double(m.x), double(m.y));
+    trace(now, app.household.cats[size_t(&view - app.views.data())].name + line);
   }
+}
+
+void on_display_change(App& app) {
+  take_monitors(app, enumerate_monitors());
   tick(app);
 }
 

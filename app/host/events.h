@@ -6,7 +6,9 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
+#include "app/logic/desktop_scan.h"
 #include "app/logic/kinds.h"
 #include "app/win32.h"
 
@@ -43,6 +45,11 @@ void update_window_speeds(App& app, double now);
 // The displays or work areas changed: monitors, floors and the desktop scan
 // anew; every cat drawn again.
 void on_display_change(App& app);
+// The same for displays found changed without a message: the world rebuilt
+// from these monitors, every cat drawn again, and each cat that stands on no
+// monitor any more brought back onto the nearest one. The next scan runs at
+// once.
+void take_monitors(App& app, std::vector<Monitor> monitors);
 
 // ---- keyboard -------------------------------------------------------------------
 

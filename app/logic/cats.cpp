@@ -33,7 +33,7 @@ Adoption adopt_cat(const std::vector<Cat>& cats, const std::vector<Breed>& breed
       out.refusal = fill(tr(lang, "adopt.already"), {{"{name}", *breed.fixed_name}});
       return out;
     }
-    out.cat = new_cat(breed, now, rng);
+    out.cat = new_cat(breed, now, rng, cats);
   } else {
     out.cat = adopt_random(breeds, cats, rng, now_unix);
     // Only user breeds that all have a fixed name and all live leave nothing
@@ -73,14 +73,6 @@ std::string death_message(Lang lang, const Cat& cat) {
   // Whole days, rounded to the nearest (halves to even).
   std::string days = std::to_string(saturate_cast<int64_t>(std::nearbyint(cat.age / 86400.0)));
   return fill(tr(lang, "died.message"), {{"{name}", cat.name}, {"{days}", days}});
-}
-
-void add_message(std::optional<std::string>& pending, const std::string& text) {
-  if (pending && !pending->empty()) {
-    *pending += "\n\n" + text;
-  } else {
-    pending = text;
-  }
 }
 
 std::optional<Cat> mourn_cat(SaveFile& household, size_t index, const std::vector<Breed>& breeds,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/logic/kinds.h"
+#include "app/logic/slot.h"
 #include "core/base/rng.h"
 #include "core/breed/breed.h"
 #include "core/nav/world.h"
@@ -59,10 +60,6 @@ SimReaction react_to_sim_events(std::span<const SimEvent> events);
 
 // "died.message" for the cat: its name, and its age in whole days.
 std::string death_message(Lang lang, const Cat& cat);
-
-// Adds a message to the one waiting to be shown: a death is never hidden by
-// another message, and two deaths in one tick are both announced.
-void add_message(std::optional<std::string>& pending, const std::string& text);
 
 // The death of cat `index`: its memorial entry, and its message added to the
 // pending one. Returns the kitten that comes when it was the last cat (none

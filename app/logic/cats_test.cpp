@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "app/logic/household.h"
 #include "core/sim/care.h"
 #include "core/text/text.h"
@@ -61,6 +64,62 @@ TEST_F(Adopting, ANamedBreedLivesOnlyOnce) {
   EXPECT_TRUE(adopt(breed_index("tabby")).cat.has_value());
   EXPECT_FALSE(adopt(breeds_.size()).cat.has_value());
   EXPECT_TRUE(adopt(breeds_.size()).refusal.empty());
+}
+
+// Every way a cat comes into a household of generic cats gives it a name no
+// other living cat wears; before, six at once shared two or three names.
+TEST(NewCatNames, EveryWayInGivesANameOfItsOwn) {
+  const std::vector<Breed> breeds = builtin_breeds();
+  const LifeConfig life;
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<Cat>&, Rng&)> make;  // a household of generic cats
+    size_t size;
+  };
+  auto adopted = [&](std::optional<std::string_view> breed) {
+    return [&, breed](std::vector<Cat>& cats, Rng& rng) {
+      std::optional<size_t> index;
+      for (size_t i = 0; breed && i < breeds.size(); ++i) {
+        if (breeds[i].id == *breed) index = i;
+      }
+      while (cats.size() < kMaxAdoptedCats) {
+        Adoption a = adopt_cat(cats, breeds, index, Stage::Kitten, life, kNow, rng, Lang::En);
+        ASSERT_TRUE(a.cat.has_value()) << a.refusal;
+        cats.push_back(std::move(*a.cat));
+      }
+    };
+  };
+  auto switches = [&](const char* adopt, const char* add) {
+    return [&, adopt, add](std::vector<Cat>& cats, Rng& rng) {
+      SaveFile household;
+      StartArgs args;
+      if (*adopt) args.adopt = adopt;
+      if (*add) args.add = add;
+      prepare_household(household, breeds, args, kNow, Rates{}, rng);
+      cats = household.cats;
+    };
+  };
+  const Case cases[] = {
+      {"adopting a random breed six times", adopted(std::nullopt), 6},
+      {"adopting tabbies six times", adopted("tabby"), 6},
+      {"--adopt with sixteen tabbies",
+       switches("tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby", ""),
+       16},
+      {"--adopt with three and --add with three",
+       switches("tabby,grey,black", "tuxedo,calico,tabby"), 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      std::vector<Cat> cats;
+      Rng rng{seed};
+      c.make(cats, rng);
+      ASSERT_EQ(cats.size(), c.size);
+      std::set<std::string> names;
+      for (const Cat& cat : cats) names.insert(cat.name);
+      EXPECT_EQ(names.size(), cats.size()) << "seed " << seed;
+    }
+  }
 }
 
 TEST_F(Adopting, AtAStartStage) {

@@ -57,12 +57,40 @@ struct Piece {
   int32_t b = 0;
 };
 
-// The free part of a window top at height t: its span, clipped to the
-// desktop's x range, less the spans of the windows above that reach across
-// that height. The widest piece of at least 40 px; the right-hand one on ties.
+bool room_for_platform(const ScreenRect& work, int32_t t) {
+  return work.top + kPlatformTopMargin < t && t < work.bottom - kPlatformBottomMargin;
+}
+
+// The x spans where a monitor shows a window top at height t with room to
+// stand on it, merged where monitors meet: below a shorter monitor's bottom
+// nothing is shown, so there is no ground.
+std::vector<Piece> shown_at(std::span<const Monitor> monitors, int32_t t) {
+  std::vector<Piece> spans;
+  for (const Monitor& m : monitors) {
+    if (room_for_platform(m.work, t)) spans.push_back({m.work.left, m.work.right});
+  }
+  std::sort(spans.begin(), spans.end(), [](const Piece& a, const Piece& b) { return a.a < b.a; });
+  std::vector<Piece> merged;
+  for (const Piece& s : spans) {
+    if (!merged.empty() && s.a <= merged.back().b) {
+      merged.back().b = std::max(merged.back().b, s.b);
+    } else {
+      merged.push_back(s);
+    }
+  }
+  return merged;
+}
+
+// The free part of a window top at height t: its span where the monitors
+// show it, less the spans of the windows above that reach across that
+// height. The widest piece of at least 40 px; the right-hand one on ties.
 std::optional<Piece> free_top(std::span<const ScannedWindow> above, const ScreenRect& r,
-                              int32_t range_left, int32_t range_right) {
-  std::vector<Piece> pieces{{std::max(r.left, range_left), std::min(r.right, range_right)}};
+                              std::span<const Piece> shown) {
+  std::vector<Piece> pieces;
+  for (const Piece& s : shown) {
+    Piece p{std::max(r.left, s.a), std::min(r.right, s.b)};
+    if (p.a < p.b) pieces.push_back(p);
+  }
   std::vector<Piece> next;
   for (const ScannedWindow& w : above) {
     if (!(w.rect.top <= r.top && r.top < w.rect.bottom)) continue;
@@ -115,13 +143,6 @@ const Platform* platform_of(const std::vector<Platform>& platforms, uint64_t win
 
 void add_platforms(std::span<const Monitor> monitors, std::span<const ScannedWindow> windows,
                    DesktopScan& out) {
-  if (monitors.empty()) return;
-  int32_t range_left = monitors[0].work.left;
-  int32_t range_right = monitors[0].work.right;
-  for (const Monitor& m : monitors) {
-    range_left = std::min(range_left, m.work.left);
-    range_right = std::max(range_right, m.work.right);
-  }
   for (size_t j = 0; j < windows.size(); ++j) {
     const ScannedWindow& w = windows[j];
     int32_t cx = mid(w.rect.left, w.rect.right);
@@ -131,10 +152,8 @@ void add_platforms(std::span<const Monitor> monitors, std::span<const ScannedWin
     });
     if (m == monitors.end()) continue;
     if (!w.surface) continue;
-    if (!(m->work.top + kPlatformTopMargin < t && t < m->work.bottom - kPlatformBottomMargin)) {
-      continue;
-    }
-    auto piece = free_top(windows.first(j), w.rect, range_left, range_right);
+    if (!room_for_platform(m->work, t)) continue;
+    auto piece = free_top(windows.first(j), w.rect, shown_at(monitors, t));
     if (!piece) continue;
     out.platforms.push_back(Platform{PlatformId{w.window}, float(piece->a), float(piece->b), float(t)});
   }

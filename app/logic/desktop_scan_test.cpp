@@ -21,6 +21,13 @@ const std::vector<Monitor> kSideBySide = {screen(0, 0, 1920, 1080),
                                           screen(1920, 0, 4480, 1440, 144)};
 // A second 1080p display below the first.
 const std::vector<Monitor> kStacked = {screen(0, 0, 1920, 1080), screen(0, 1080, 1920, 2160)};
+// A 1280x800 display with a shorter 1024x768 one to its right, both without
+// a taskbar: below 768 nothing is shown right of x 1280.
+const std::vector<Monitor> kShorterRight = {{{0, 0, 1280, 800}, {0, 0, 1280, 800}, 96},
+                                            {{1280, 0, 2304, 768}, {1280, 0, 2304, 768}, 96}};
+// Two displays with a gap between them.
+const std::vector<Monitor> kApart = {{{0, 0, 1280, 800}, {0, 0, 1280, 800}, 96},
+                                     {{1400, 0, 2400, 800}, {1400, 0, 2400, 800}, 96}};
 
 ScannedWindow titled(uint64_t id, int32_t l, int32_t t, int32_t r, int32_t b) {
   return scanned_window({l, t, r, b}, id, {false, true, false});
@@ -179,6 +186,23 @@ TEST(DesktopScan, PlatformsAreTheFreePartsOfWindowTops) {
       {"stacked: too near the lower monitor's top", kStacked,
        {titled(1, 100, 1100, 700, 1500)}, ""},
       {"stacked: in the upper monitor's taskbar", kStacked, {titled(1, 100, 1035, 700, 1500)}, ""},
+      // A platform reached across the gap below the shorter monitor, where
+      // nothing is shown.
+      {"below the shorter monitor's bottom: up to the seam", kShorterRight,
+       {titled(1, 700, 780, 1500, 900)}, "1 700..1280 y=780"},
+      {"the shorter monitor's own floor margin counts for its part", kShorterRight,
+       {titled(1, 700, 760, 1500, 900)}, "1 700..1280 y=760"},
+      {"above both bottoms: across the seam", kShorterRight, {titled(1, 700, 700, 1500, 900)},
+       "1 700..1500 y=700"},
+      {"centre over the gap: none", kShorterRight, {titled(1, 1100, 780, 1700, 900)}, ""},
+      // The part over the neighbour lies behind its taskbar.
+      {"in the neighbour's taskbar: up to the seam", kSideBySide, {titled(1, 1700, 1045, 2600, 1300)},
+       "1 1920..2600 y=1045"},
+      {"a window above cuts what the seam leaves", kShorterRight,
+       {titled(2, 1000, 700, 1200, 900), titled(1, 700, 780, 1500, 900)},
+       "2 1000..1200 y=700; 1 700..1000 y=780"},
+      {"monitors apart: no ground between them", kApart, {titled(1, 900, 300, 1600, 600)},
+       "1 900..1280 y=300"},
       {"a monitor left of the primary", {screen(-1920, 0, 0, 1080), screen(0, 0, 1920, 1080)},
        {titled(1, -1500, 300, -900, 700), titled(2, -2000, 400, -1600, 700)},
        "1 -1500..-900 y=300; 2 -1920..-1600 y=400"},

@@ -28,7 +28,7 @@ void add_command_line_cats(SaveFile& household, const std::vector<Breed>& breeds
     for (const std::string& id : split_breed_ids(value)) {
       const Breed* breed = find_breed(breeds, id);
       if (!breed) continue;
-      Cat cat = new_cat(clone_breed(*breed), now, rng);
+      Cat cat = new_cat(clone_breed(*breed), now, rng, household.cats);
       const LifeConfig& life = household.settings.life;
       (void)set_age_to_stage(cat, stage, life.stay_adult, life.pace, now);
       household.cats.push_back(std::move(cat));
@@ -54,7 +54,7 @@ std::optional<Cat> adopt_random(const std::vector<Breed>& breeds, const std::vec
   }
   uint64_t draw = rng.next_u64();
   if (eligible.empty()) return std::nullopt;
-  return new_cat(*eligible[draw % eligible.size()], trunc_to<int64_t>(now_unix), rng);
+  return new_cat(*eligible[draw % eligible.size()], trunc_to<int64_t>(now_unix), rng, cats);
 }
 
 std::vector<CatEvents> prepare_household(SaveFile& household, const std::vector<Breed>& breeds,

@@ -1,6 +1,7 @@
 // The question dialog: a cat's name, or one of the user's reminders.
 
 #include <algorithm>
+#include <optional>
 
 #include "app/app.h"
 #include "app/breaks/breaks.h"
@@ -23,6 +24,10 @@
 #include "core/text/text.h"
 // after the Windows headers that app.h brings
 #include <commctrl.h>
+#include <oleacc.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+#include <windowsx.h>
 
 
 namespace tavlin {
@@ -82,6 +87,103 @@ void add_buttons(App& app, const std::string& ok, const std::string& cancel, int
                                   reinterpret_cast<HMENU>(INT_PTR(ids[i])), app.module, nullptr);
     if (button && w.font) SendMessageW(button, WM_SETFONT, WPARAM(w.font.get()), TRUE);
   }
+}
+
+// ---- the picker's drop button ---------------------------------------------------
+// NOTE: Wine draws the date picker's drop button 15 pixels wide at every DPI,
+// much narrower than the combo boxes' beside it at 192 DPI. Where it is
+// narrower, a button as wide as theirs is drawn over the picker's right end
+// after the picker painted, and a press on it goes to the picker's own.
+
+constexpr wchar_t kComboButtonProp[] = L"TavlinComboButtonWidth";
+WNDPROC g_picker_proc = nullptr;
+
+struct PickerButtons {
+  ScreenRect own;
+  ScreenRect wider;
+  bool pressed = false;
+};
+
+std::optional<PickerButtons> picker_buttons(HWND picker) {
+  auto combo_width = int32_t(reinterpret_cast<intptr_t>(GetPropW(picker, kComboButtonProp)));
+  DATETIMEPICKERINFO info{};
+  info.cbSize = sizeof(info);
+  SendMessageW(picker, DTM_GETDATETIMEPICKERINFO, 0, reinterpret_cast<LPARAM>(&info));
+  const RECT& b = info.rcButton;
+  ScreenRect own{b.left, b.top, b.right, b.bottom};
+  RECT client{};
+  GetClientRect(picker, &client);
+  bool up_down = (GetWindowLongW(picker, GWL_STYLE) & DTS_UPDOWN) != 0;
+  own = picker_own_button(own, {client.left, client.top, client.right, client.bottom}, up_down);
+  std::optional<ScreenRect> wider = wider_picker_button(own, combo_width);
+  if (!wider) return std::nullopt;
+  return PickerButtons{own, *wider, (info.stateButton & STATE_SYSTEM_PRESSED) != 0};
+}
+
+void draw_wider_button(HWND picker) {
+  std::optional<PickerButtons> buttons = picker_buttons(picker);
+  if (!buttons) return;
+  WindowDc dc(picker);
+  if (!dc) return;
+  RECT r{buttons->wider.left, buttons->wider.top, buttons->wider.right, buttons->wider.bottom};
+  bool enabled = IsWindowEnabled(picker) != FALSE;
+  // Drawn as the combo boxes draw theirs: in the visual style when one is on.
+  if (HTHEME theme = OpenThemeData(picker, L"COMBOBOX")) {
+    // The style's button leaves a margin, where the picker's own would show.
+    FillRect(dc.get(), &r, GetSysColorBrush(COLOR_WINDOW));
+    int state = !enabled ? CBXS_DISABLED : buttons->pressed ? CBXS_PRESSED : CBXS_NORMAL;
+    DrawThemeBackground(theme, dc.get(), CP_DROPDOWNBUTTON, state, &r, nullptr);
+    CloseThemeData(theme);
+    return;
+  }
+  UINT state = DFCS_SCROLLCOMBOBOX | (buttons->pressed ? DFCS_PUSHED : 0u) | (enabled ? 0u : DFCS_INACTIVE);
+  DrawFrameControl(dc.get(), &r, DFC_SCROLL, state);
+}
+
+LRESULT CALLBACK picker_proc(HWND picker, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT: {
+      LRESULT result = CallWindowProcW(g_picker_proc, picker, msg, wp, lp);
+      draw_wider_button(picker);
+      return result;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+      if (std::optional<PickerButtons> buttons = picker_buttons(picker)) {
+        int32_t x = picker_press_x(GET_X_LPARAM(lp), buttons->wider, buttons->own);
+        lp = MAKELPARAM(x, HIWORD(lp));
+      }
+      break;
+    case WM_NCDESTROY:
+      RemovePropW(picker, kComboButtonProp);
+      break;
+  }
+  return CallWindowProcW(g_picker_proc, picker, msg, wp, lp);
+}
+
+// The picker as tall as the combo box beside it, centred on its row, with
+// a drop button as wide as the combo box's.
+void match_picker_button(HWND picker, HWND combo) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  if (!picker || !combo || !GetComboBoxInfo(combo, &info)) return;
+  RECT own{}, beside{};
+  GetWindowRect(picker, &own);
+  GetWindowRect(combo, &beside);
+  MapWindowPoints(HWND_DESKTOP, GetParent(picker), reinterpret_cast<POINT*>(&own), 2);
+  int32_t height = beside.bottom - beside.top;
+  if (height > 0 && height < own.bottom - own.top) {
+    int32_t top = own.top + (own.bottom - own.top - height) / 2;
+    SetWindowPos(picker, nullptr, own.left, top, own.right - own.left, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SetPropW(picker, kComboButtonProp,
+           reinterpret_cast<HANDLE>(intptr_t(info.rcButton.right - info.rcButton.left)));
+  auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(picker, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&picker_proc)));
+  if (previous != &picker_proc) g_picker_proc = previous;
+  InvalidateRect(picker, nullptr, FALSE);
 }
 
 // The picker's format names the picked day in the program's language.
@@ -220,6 +322,7 @@ void open_reminder_editor(App& app, std::optional<uint64_t> notice_id) {
   add_buttons(app, text("notice.ok"), text("notice.cancel"), 172);
 
   SendMessageW(edit, EM_LIMITTEXT, kNoticeMaxUnits, 0);
+  match_picker_button(picker, in);
   for (uint32_t minutes : kInMinutes) {
     std::wstring item = widen(std::to_string(minutes) + " min");
     SendMessageW(in, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));

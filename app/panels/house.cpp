@@ -184,6 +184,9 @@ void open_house(App& app) {
     focus_first(house.window.get(), kListId);
     // The tick below makes and shows every prop's picture before the loop
     // gets to the controls' paint; the window is drawn whole first.
+    // NOTE: Wine shows a window's controls as black boxes until they first
+    // paint: the window itself is erased as it is shown, its children only
+    // when the message loop comes to their WM_PAINT.
     RedrawWindow(house.window.get(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   } else {
     ShowWindow(house.window.get(), SW_SHOW);

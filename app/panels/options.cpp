@@ -166,6 +166,7 @@ void create_options_window(App& app, const OptionsModel& m, size_t tab, PanelBox
   using namespace options_id;
   Builder b{w, app.module};
   w.tabs = b.add(kAlways, WC_TABCONTROLW, "", WS_TABSTOP, 0, {10, 10, 420, 290}, kTabs);
+  give_tabs_room(w.tabs, w.font.get(), dpi);
   for (size_t i = 0; i < m.tabs.size() && w.tabs; ++i) {
     std::wstring name = widen(m.tabs[i]);
     TCITEMW item{};
@@ -492,7 +493,11 @@ LRESULT CALLBACK options_wnd_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND: {
       std::optional<RehomeQuestion> question;
       with_app([&](App& app) { question = on_command(app, LOWORD(wp), HIWORD(wp)); });
-      if (question && show_message(hwnd, question->text, true)) rehome_selected_cat(question->cat_id);
+      // The question waits its turn behind a box that is up.
+      if (question) {
+        uint64_t cat_id = question->cat_id;
+        message_queue().ask({question->text, [cat_id] { rehome_selected_cat(cat_id); }});
+      }
       show_pending_message(hwnd);
       return 0;
     }

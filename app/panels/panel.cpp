@@ -7,6 +7,8 @@
 #include "app/desktop.h"
 #include "app/logic/panels/focus.h"
 #include "app/logic/panels/text_fit.h"
+// after the Windows headers that win32.h brings
+#include <commctrl.h>
 
 namespace tavlin {
 
@@ -110,6 +112,19 @@ ButtonColumn button_column(HFONT font, uint32_t dpi, PanelBox layout, const std:
   int32_t widest = needs.empty() ? 0 : *std::max_element(needs.begin(), needs.end());
   PanelBox column = fit_button_row(std::span(&scaled, 1), std::span(&widest, 1), left_limit)[0];
   return {dpi, column, scaled.x - column.x};
+}
+
+void give_tabs_room(HWND tabs, HFONT font, uint32_t dpi) {
+  if (!tabs) return;
+  TEXTMETRICW metrics{};
+  {
+    WindowDc screen(nullptr);
+    SelectGuard chosen(screen.get(), font);
+    if (!screen || !GetTextMetricsW(screen.get(), &metrics)) return;
+  }
+  TabRoom room = tab_room(dpi, metrics.tmHeight);
+  SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(room.pad_x, room.pad_y));
+  SendMessageW(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(0, room.height));
 }
 
 void fill_list_lines(HWND list, std::span<const std::string> lines) {

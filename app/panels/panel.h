@@ -61,6 +61,10 @@ struct ButtonColumn {
 ButtonColumn button_column(HFONT font, uint32_t dpi, PanelBox layout, const std::vector<std::string>& words,
                            int32_t left_limit);
 
+// Gives a tab strip showing its words in the font the padding and tab
+// height of that font at dpi (see tab_room); before its tabs are added.
+void give_tabs_room(HWND tabs, HFONT font, uint32_t dpi);
+
 // Fills a list box and lets it scroll sideways as far as its widest line
 // (the box needs WS_HSCROLL), so no line loses its end.
 void fill_list_lines(HWND list, std::span<const std::string> lines);

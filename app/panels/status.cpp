@@ -107,8 +107,12 @@ void paint_card(StatusWindow& status, HWND hwnd) {
     UniqueFont normal = ui_font_px(paint.text_px, FW_NORMAL);
     UniqueFont bold = ui_font_px(paint.text_px, FW_BOLD);
     if (card) {
+      // The card is drawn from the client's left edge; a frame wider than
+      // the one asked for shows less of it.
+      RECT client{};
+      GetClientRect(hwnd, &client);
       SelectGuard font(canvas->dc(), normal.get());
-      paint = lay_out_card(card, status.dpi, widest_relation_word(canvas->dc(), *card));
+      paint = lay_out_card(card, status.dpi, widest_relation_word(canvas->dc(), *card), client.right);
     }
     std::span<uint32_t> pixels = canvas->pixels();
     std::fill(pixels.begin(), pixels.end(), 0xFF000000u | kCardBackground);
@@ -190,6 +194,7 @@ void open_status(App& app, size_t cat_index) {
                               dpi_scale(PanelBox{8, 6, 584, 28}, status.dpi));
     add_buttons(status, app.module, lang);
     set_font_everywhere(window, status.font.get());
+    give_tabs_room(status.tabs, status.font.get(), status.dpi);
     fill_status_tabs(status, names, cat_index);
     SetTimer(window, kRefreshTimer, 1000, nullptr);
     ShowWindow(window, SW_SHOW);

@@ -141,7 +141,7 @@ void start_play(App& app, ToyKind kind) {
     if (!app.views.empty()) min_width = 3.0f * cat_half_width(app, app.views[0]);
     std::optional<Platform> window = fish_window(app.world.platforms, min_width);
     if (!window) {
-      app.pending_message = std::string(tr(app.language, "fish.no_windows"));
+      add_message(app.pending_message, std::string(tr(app.language, "fish.no_windows")));
       return;
     }
     float offset = (0.25f + 0.5f * app.random.next_f32()) * (window->x1 - window->x0);

@@ -140,7 +140,7 @@ void start_download(App& app) {
 // Puts the verified download in place, starts it and ends this process.
 void swap_and_restart(App& app, const std::filesystem::path& downloaded) {
   auto failed = [&](const std::string& reason) {
-    app.pending_message = fill(tr(app.language, "update.failed"), {{"{e}", reason}});
+    add_message(app.pending_message, fill(tr(app.language, "update.failed"), {{"{e}", reason}}));
     trace(secs_since_start(), "update failed: " + reason);
   };
   auto exe = exe_path();
@@ -210,7 +210,7 @@ void poll_update(App& app, double now) {
   if (auto* d = std::get_if<UpdateDownloaded>(&*poll.message); d && !d->file) line += ": " + d->file.error();
   if (r.offer) line += " " + r.offer->version;
   trace(now, line);
-  if (r.message) app.pending_message = *r.message;
+  if (r.message) add_message(app.pending_message, *r.message);
   if (r.next_check) app.next_update_check = *r.next_check;
   if (r.offer) app.update_offer = std::move(r.offer);
   if (r.carry_offer) choose_messenger(app, BubbleSubject{BubbleKind::Update}, now);

@@ -162,4 +162,28 @@ int64_t first_occurrence(const LocalTime& when, Repeat repeat, int64_t now, cons
   }
 }
 
+Notice after_clock_set_back(Notice notice, int64_t saved_unix, int64_t now, const TimeZone& zone) {
+  now = sane_time(now);
+  const int64_t setback = sane_time(saved_unix) - now;
+  if (setback <= kClockTuningSecs) return notice;
+  if (notice.snoozed && *notice.snoozed > now) *notice.snoozed -= setback;
+  if (notice.at <= now) return notice;  // due already: it fires, then moves on from now
+  if (notice.repeat.kind == RepeatKind::Never) {
+    notice.at -= setback;
+    return notice;
+  }
+  const int64_t at = std::min(notice.at, kLatestTime);
+  int64_t first = at;
+  if (notice.repeat.kind == RepeatKind::Hours) {
+    const int64_t step = int64_t(std::max<uint32_t>(notice.repeat.hours, 1)) * 3600;
+    first = at - (at - now - 1) / step * step;  // the first point of at's grid after now
+  } else {
+    const int64_t off = offset_at(zone, at);
+    const int64_t day = local_day(at, off);
+    first = next_local(at + off - day * kSecsPerDay, notice.repeat.kind, weekday(day), now, zone);
+  }
+  notice.at = std::min(notice.at, first);
+  return notice;
+}
+
 }  // namespace tavlin

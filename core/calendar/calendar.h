@@ -78,4 +78,17 @@ std::optional<int64_t> next_occurrence(int64_t start, Repeat repeat, int64_t now
 // passed fires at its hour and minute today, or tomorrow when that is gone too.
 int64_t first_occurrence(const LocalTime& when, Repeat repeat, int64_t now, const TimeZone& zone);
 
+// A clock that was put back: the household was last saved at saved_unix, and
+// now lies before that. Reminders made or answered while the clock ran ahead
+// lie as far ahead as it did. A repeating one later than the first time its
+// rule gives after now comes back to that time, on its own local hour and
+// minute (a weekly one on its weekday, every n hours on its grid of real
+// hours); a one-time reminder and a snooze move back by as much as the clock
+// did, the time between the last save and now. A saved time at most a minute
+// ahead is the clock's own fine tuning and changes nothing, and neither does
+// one that is not ahead at all: a reminder set to start next month still
+// starts next month.
+inline constexpr int64_t kClockTuningSecs = 60;
+Notice after_clock_set_back(Notice notice, int64_t saved_unix, int64_t now, const TimeZone& zone);
+
 }  // namespace tavlin

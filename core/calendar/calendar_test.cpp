@@ -428,5 +428,94 @@ TEST(Calendar, SplitReadsEachTimeWithItsOwnOffset) {
   EXPECT_EQ(lt.days, 1);
 }
 
+// ---- a clock put back ---------------------------------------------------------
+
+// The faults these rows caught: a machine whose clock ran ahead and was put
+// right kept every reminder made meanwhile as far ahead, so a daily one did
+// not fire for ten years and one a day ahead skipped today.
+TEST(Calendar, RemindersComeBackWhenTheClockIsPutBack) {
+  struct Case {
+    const char* name;
+    int64_t saved;  // the household's last save
+    Repeat repeat;
+    int64_t at;
+    std::optional<int64_t> snoozed;
+    int64_t want_at;
+    std::optional<int64_t> want_snoozed;
+  };
+  const int64_t s = kSummer, w = kWinter;
+  const int64_t now = local(2025, 4, 4, 20, 0, s);  // a Friday evening in Berlin
+  const int64_t day_ahead = local(2025, 4, 5, 20, 0, s);
+  const int64_t years_ahead = local(2035, 4, 4, 20, 0, s);  // 3652 days
+  const int64_t past = local(2025, 4, 1, 20, 0, s);
+  const int64_t next_month = local(2025, 5, 10, 8, 0, s);
+  const Repeat every4 = Repeat::every_hours(4), every5 = Repeat::every_hours(5);
+  const Case cases[] = {
+      {"daily, a day ahead", day_ahead, kDaily, local(2025, 4, 6, 17, 0, s), {},
+       local(2025, 4, 5, 17, 0, s), {}},
+      {"weekdays, a day ahead, on its next day already", day_ahead, kWeekdays, local(2025, 4, 7, 8, 30, s), {},
+       local(2025, 4, 7, 8, 30, s), {}},
+      {"weekends, a day ahead: Saturday is not skipped", day_ahead, kWeekends, local(2025, 4, 6, 9, 0, s), {},
+       local(2025, 4, 5, 9, 0, s), {}},
+      {"weekly, a day ahead, a week too late", day_ahead, kWeekly, local(2025, 4, 11, 21, 0, s), {},
+       local(2025, 4, 4, 21, 0, s), {}},
+      {"every four hours, a day ahead", day_ahead, every4, local(2025, 4, 5, 22, 0, s), {},
+       local(2025, 4, 4, 22, 0, s), {}},
+      {"one-time, a day ahead", day_ahead, kNever, local(2025, 4, 5, 21, 0, s), {},
+       local(2025, 4, 4, 21, 0, s), {}},
+      {"daily, due already", day_ahead, kDaily, local(2025, 4, 4, 19, 0, s), {},
+       local(2025, 4, 4, 19, 0, s), {}},
+
+      {"daily, ten years ahead", years_ahead, kDaily, local(2035, 4, 5, 17, 0, s), {},
+       local(2025, 4, 5, 17, 0, s), {}},
+      {"daily set in winter keeps its hour in summer", years_ahead, kDaily, local(2035, 1, 10, 7, 0, w), {},
+       local(2025, 4, 5, 7, 0, s), {}},
+      {"weekdays, ten years ahead", years_ahead, kWeekdays, local(2035, 4, 6, 8, 30, s), {},
+       local(2025, 4, 7, 8, 30, s), {}},
+      {"weekends, ten years ahead", years_ahead, kWeekends, local(2035, 4, 7, 9, 0, s), {},
+       local(2025, 4, 5, 9, 0, s), {}},
+      {"weekly on Tuesdays, ten years ahead", years_ahead, kWeekly, local(2035, 4, 10, 10, 0, s), {},
+       local(2025, 4, 8, 10, 0, s), {}},
+      {"every four hours, ten years ahead", years_ahead, every4, local(2035, 4, 4, 22, 0, s), {},
+       local(2025, 4, 4, 22, 0, s), {}},
+      // 87648 hours back from 23:00 is 23:00, three hours off the grid.
+      {"every five hours keeps its grid", years_ahead, every5, local(2035, 4, 4, 23, 0, s), {},
+       local(2025, 4, 4, 21, 0, s), {}},
+      {"one-time, ten years ahead", years_ahead, kNever, local(2035, 4, 5, 9, 0, s), {},
+       local(2025, 4, 5, 9, 0, s), {}},
+      {"a snooze moves back with the clock", years_ahead, kDaily, local(2035, 4, 5, 17, 0, s),
+       local(2035, 4, 4, 20, 10, s), local(2025, 4, 5, 17, 0, s), local(2025, 4, 4, 20, 10, s)},
+
+      {"a saved time in the past changes nothing", past, kDaily, next_month, {}, next_month, {}},
+      {"nor for a weekly one", past, kWeekly, next_month, {}, next_month, {}},
+      {"nor every four hours", past, every4, next_month, {}, next_month, {}},
+      {"nor for a one-time one", past, kNever, next_month, {}, next_month, {}},
+      {"a minute ahead is the clock's fine tuning", now + 60, kDaily, next_month, {}, next_month, {}},
+      {"a minute and a second ahead is a clock put back", now + 61, kDaily, next_month, {},
+       local(2025, 4, 5, 8, 0, s), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Notice notice{7, "Tea", c.at, c.repeat, c.snoozed};
+    Notice after = after_clock_set_back(notice, c.saved, now, kBerlin);
+    EXPECT_EQ(after.at, c.want_at);
+    EXPECT_EQ(after.snoozed, c.want_snoozed);
+    EXPECT_EQ(after.repeat, c.repeat);
+  }
+}
+
+TEST(Calendar, RemindersComeBackOverTheSpringChange) {
+  // Put back from the Sunday of the change to the Saturday before it.
+  const int64_t now = local(2025, 3, 29, 20, 0, kWinter);
+  Notice daily{7, "Tea", local(2025, 3, 31, 8, 0, kSummer), kDaily, {}};
+  EXPECT_EQ(after_clock_set_back(daily, local(2025, 3, 30, 20, 0, kSummer), now, kBerlin).at,
+            local(2025, 3, 30, 8, 0, kSummer));
+  Notice hourly{8, "Water", local(2025, 3, 31, 8, 0, kSummer), Repeat::every_hours(3), {}};
+  // Real hours: 06:00 UTC on the Monday, back by whole steps of three to
+  // 21:00 UTC on the Saturday, the first after now (19:00 UTC).
+  EXPECT_EQ(after_clock_set_back(hourly, local(2025, 3, 30, 20, 0, kSummer), now, kBerlin).at,
+            local(2025, 3, 29, 22, 0, kWinter));
+}
+
 }  // namespace
 }  // namespace tavlin

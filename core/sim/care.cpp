@@ -62,7 +62,17 @@ float* find_friend(FriendList& list, uint64_t id) {
 
 // ---- birth ------------------------------------------------------------------
 
-Cat new_cat(const Breed& breed, int64_t now_unix, Rng& rng) {
+std::string_view free_default_name(size_t drawn, std::span<const Cat> household) {
+  for (size_t k = 0; k < kDefaultCatNames.size(); ++k) {
+    std::string_view name = kDefaultCatNames[(drawn + k) % kDefaultCatNames.size()];
+    bool worn = std::any_of(household.begin(), household.end(),
+                            [&](const Cat& c) { return c.alive && c.name == name; });
+    if (!worn) return name;
+  }
+  return kDefaultCatNames[drawn % kDefaultCatNames.size()];
+}
+
+Cat new_cat(const Breed& breed, int64_t now_unix, Rng& rng, std::span<const Cat> household) {
   // Every value comes from its own numbered draw of a generator started from
   // one draw of the caller's, so adding a value later changes none of these.
   Rng local{rng.next_u64()};
@@ -84,14 +94,13 @@ Cat new_cat(const Breed& breed, int64_t now_unix, Rng& rng) {
   const float build = draw_in(breed.build, uniform(draw[10]));
   const float size = draw_in(breed.size, uniform(draw[11]));
   const auto pattern_seed = uint32_t(draw[12]);
-  const std::string_view default_name = kDefaultCatNames[draw[13] & 15];
   cat.memory.favorite_x = 0.15f + 0.7f * uniform(draw[14]);
   cat.memory.bowl_x = 0.05f + 0.25f * uniform(draw[15]);
   cat.memory.litter_x = 0.7f + 0.25f * uniform(draw[16]);
   cat.id = draw[17] | 1;
   cat.rng = local;
 
-  cat.name = breed.fixed_name ? *breed.fixed_name : std::string(default_name);
+  cat.name = breed.fixed_name ? *breed.fixed_name : std::string(free_default_name(draw[13] & 15, household));
   cat.breed = breed.id;
   cat.born_unix = now_unix;
 

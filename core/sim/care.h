@@ -6,7 +6,9 @@
 // Every operation that changes needs ends with clamp_stats.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +26,18 @@ inline constexpr std::array<std::string_view, 16> kDefaultCatNames = {
     "Mixa", "Pelut", "Nit",  "Lluna", "Tom",     "Coco",   "Mia",  "Simba",
     "Nala", "Pixel", "Bigotes", "Canela", "Michi", "Gris", "Sol", "Kira"};
 
-// A kitten of the breed, born now. Takes one draw from rng; everything about
-// the kitten follows from that draw alone, so equal generators give equal
-// kittens. Traits are drawn inside 0..1 whatever the breed's ranges.
-Cat new_cat(const Breed& breed, int64_t now_unix, Rng& rng);
+// A kitten of the breed, born now, for a household of these cats. Takes one
+// draw from rng; everything about the kitten follows from that draw alone, so
+// equal generators give equal kittens, but for the name: without a fixed name
+// of its breed it gets the default name of its draw or, when a living cat of
+// the household wears that one, the next of the sixteen that none wears (the
+// drawn one when all are worn). Traits are drawn inside 0..1 whatever the
+// breed's ranges.
+Cat new_cat(const Breed& breed, int64_t now_unix, Rng& rng, std::span<const Cat> household = {});
+
+// The default name number `drawn` (0..15), or the next one no living cat of
+// the household wears; `drawn` again when all sixteen are worn.
+std::string_view free_default_name(size_t drawn, std::span<const Cat> household);
 
 // The cat eats up to amount from its own bowl (0.8 satiety per unit) unless
 // the bowl is empty or the cat is full; true when it ate.

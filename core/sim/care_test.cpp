@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,77 @@ TEST(NewCat, SameSeedSameCatAndAFixedNameChangesOnlyTheName) {
   EXPECT_EQ(first.memory.bowl_food, 60.0f);
   EXPECT_TRUE(first.memory.friends.empty());
   EXPECT_EQ(first.appearance.detail, 1.0f);
+}
+
+// Six generic cats adopted at once came as "Pelut, Lluna, Bigotes, Bigotes,
+// Bigotes, Mia": the tabs, lists and trace could not tell them apart.
+TEST(NewCat, ANameWornByALivingCatGivesWayToTheNextFree) {
+  auto cats_named = [](std::initializer_list<std::string_view> names, bool alive = true) {
+    std::vector<Cat> cats;
+    for (std::string_view name : names) {
+      Cat c;
+      c.name = std::string(name);
+      c.alive = alive;
+      cats.push_back(c);
+    }
+    return cats;
+  };
+  std::vector<Cat> all;
+  for (std::string_view name : kDefaultCatNames) all.push_back(cats_named({name})[0]);
+  struct Case {
+    const char* name;
+    size_t drawn;
+    std::vector<Cat> household;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"nobody else", 1, {}, "Pelut"},
+      {"the drawn one is free", 1, cats_named({"Mixa", "Nit"}), "Pelut"},
+      {"the drawn one is worn", 1, cats_named({"Pelut"}), "Nit"},
+      {"the next two are worn too", 1, cats_named({"Nit", "Pelut", "Lluna"}), "Tom"},
+      {"past the last comes the first", 15, cats_named({"Kira"}), "Mixa"},
+      {"worn only by a cat that died", 1, cats_named({"Pelut"}, false), "Pelut"},
+      {"a name of the user's own does not count", 1, cats_named({"pelut", "Pelut the second"}), "Pelut"},
+      {"all sixteen worn: the drawn one", 10, all, "Bigotes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(free_default_name(c.drawn, c.household), c.want);
+  }
+}
+
+TEST(NewCat, HouseholdsOfSixAndOfSixteenWearEveryNameOnce) {
+  for (size_t size : {6u, 16u, 17u}) {
+    SCOPED_TRACE(size);
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      std::vector<Cat> household;
+      Rng rng{seed};
+      for (size_t i = 0; i < size; ++i) {
+        Rng alone = rng;
+        Cat drawn = new_cat(builtin("tabby"), kNow, alone);
+        Cat cat = new_cat(builtin("tabby"), kNow, rng, household);
+        // Only the name may differ from the kitten of an empty household.
+        std::string name = cat.name;
+        cat.name = drawn.name;
+        ASSERT_EQ(text(cat), text(drawn));
+        if (i == 16) {
+          EXPECT_EQ(name, drawn.name);  // nothing left: the drawn one
+        }
+        cat.name = name;
+        household.push_back(cat);
+      }
+      std::set<std::string> names;
+      for (const Cat& c : household) names.insert(c.name);
+      EXPECT_EQ(names.size(), std::min<size_t>(size, 16)) << "seed " << seed;
+    }
+  }
+  // A breed's fixed name stays, worn or not.
+  Breed named = clone_breed(builtin("grey"));
+  named.fixed_name = "Mixa";
+  Rng rng{3};
+  std::vector<Cat> household(1);
+  household[0].name = "Mixa";
+  EXPECT_EQ(new_cat(named, kNow, rng, household).name, "Mixa");
 }
 
 TEST(NewCat, RangesOfAnyOrderAndSizeGiveUsableValues) {

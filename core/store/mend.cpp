@@ -24,6 +24,27 @@ void mend_births(SaveFile& household, int64_t now_unix, std::vector<std::string>
   }
 }
 
+// A clock put back since the last save leaves the reminders made meanwhile as
+// far ahead as it ran: a daily one would not fire for years.
+void mend_reminders(SaveFile& household, int64_t now_unix, const TimeZone& zone,
+                    std::vector<std::string>& notes) {
+  bool moved = false;
+  for (Notice& notice : household.notices) {
+    Notice after = after_clock_set_back(notice, household.saved_unix, now_unix, zone);
+    if (after.at == notice.at && after.snoozed == notice.snoozed) continue;
+    std::string line = "reminder " + std::to_string(notice.id) + " at " + std::to_string(notice.at) +
+                       " brought back to " + std::to_string(after.at);
+    if (after.snoozed != notice.snoozed) {
+      line += ", snoozed until " + std::to_string(after.snoozed.value_or(0));
+    }
+    notes.push_back(line + ": the clock is " + std::to_string(household.saved_unix - now_unix) +
+                    " s behind the last save");
+    notice = std::move(after);
+    moved = true;
+  }
+  if (moved) sort_notices(household.notices);
+}
+
 // Every lookup by id would find the first of two cats with one id.
 void mend_duplicate_ids(SaveFile& household, std::vector<std::string>& notes) {
   std::vector<Cat>& cats = household.cats;
@@ -66,9 +87,11 @@ void clamp_cat(Cat& cat) {
 
 }  // namespace
 
-std::vector<std::string> mend_household(SaveFile& household, int64_t now_unix) {
+std::vector<std::string> mend_household(SaveFile& household, int64_t now_unix,
+                                        const TimeZone& zone) {
   std::vector<std::string> notes;
   mend_births(household, now_unix, notes);
+  mend_reminders(household, now_unix, zone, notes);
   mend_duplicate_ids(household, notes);
   cap_list(household.messes, kMaxMesses, "messes", notes);
   cap_list(household.hammocks, kMaxHammocks, "hammocks", notes);

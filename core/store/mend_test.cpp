@@ -163,5 +163,35 @@ TEST(MendHousehold, HostileFilesLoadAsUsableHouseholds) {
   }
 }
 
+// A clock put back left the reminders made meanwhile years ahead; they come
+// back, each with a line for the trace, and stay in the order they are due.
+TEST(MendHousehold, RemindersOfAClockPutBackComeBackInOrder) {
+  constexpr int64_t kDay = 86400, kYears = 3652 * kDay;
+  const int64_t now = 1'743'789'600;  // 2025-04-04 18:00 UTC
+  auto household = [&](int64_t saved) {
+    return R"({"version": 1, "saved_unix": )" + std::to_string(saved) + R"(, "notices": [)" +
+           R"({"id": 1, "text": "Tea", "at": )" + std::to_string(now + kYears + 3600) + R"(, "repeat": "Daily"},)" +
+           R"({"id": 3, "text": "Call", "at": )" + std::to_string(now + kYears + 60) + R"(},)" +
+           R"({"id": 5, "text": "Soon", "at": )" + std::to_string(now + 600) + R"(, "repeat": "Daily"}]})";
+  };
+  auto read = read_save(household(now + kYears));
+  ASSERT_TRUE(read.ok()) << read.error();
+  std::vector<std::string> notes = mend_household(*read, now, TimeZone(0));
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0], "reminder 1 at " + std::to_string(now + kYears + 3600) + " brought back to " +
+                          std::to_string(now + 3600) + ": the clock is " + std::to_string(kYears) +
+                          " s behind the last save");
+  ASSERT_EQ(read->notices.size(), 3u);
+  EXPECT_EQ(read->notices[0].id, 3u);  // one minute from now
+  EXPECT_EQ(read->notices[0].at, now + 60);
+  EXPECT_EQ(read->notices[1].id, 5u);
+  EXPECT_EQ(read->notices[2].id, 1u);
+
+  auto kept = read_save(household(now - kDay));
+  ASSERT_TRUE(kept.ok()) << kept.error();
+  EXPECT_TRUE(mend_household(*kept, now, TimeZone(0)).empty());
+  EXPECT_EQ(kept->notices[0].at, now + kYears + 3600);
+}
+
 }  // namespace
 }  // namespace tavlin

@@ -189,7 +189,7 @@ Result<SaveFile> read_household(const fs::path& p) {
 }  // namespace
 
 Loaded load_household(const fs::path& folder, const LocalStamp& local, int64_t now_unix,
-                      const Disk& disk) {
+                      const Disk& disk, const TimeZone& zone) {
   Loaded out;
   out.store.folder = folder;
   out.store.disk = &disk;
@@ -212,7 +212,7 @@ Loaded load_household(const fs::path& folder, const LocalStamp& local, int64_t n
     out.message = LoadMessage{"save.unreadable", first.where};
   }
   adopt_loaded(out.household);
-  out.mended = mend_household(out.household, now_unix);
+  out.mended = mend_household(out.household, now_unix, zone);
   return out;
 }
 

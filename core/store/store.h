@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/base/result.h"
+#include "core/calendar/calendar.h"
 #include "core/record/save.h"
 #include "core/record/settings.h"
 
@@ -96,7 +97,8 @@ struct Loaded {
 // and the returned store keeps the run from writing over it. The household
 // loaded is mended as core/store/mend.h says.
 Loaded load_household(const std::filesystem::path& folder, const LocalStamp& local,
-                      int64_t now_unix, const Disk& disk = real_disk());
+                      int64_t now_unix, const Disk& disk = real_disk(),
+                      const TimeZone& zone = TimeZone());
 
 // Saves the household: sets its saved_unix, writes save.tmp in full and makes
 // it durable, keeps the previous save.json as save.bak.json, then renames

@@ -34,27 +34,27 @@ start_script_tree() {
 
 # Starts scripts/start.sh "$@" of the tree in a terminal of its own, as a user
 # does from a shell (its output in $dir/start.txt); $term is the terminal,
-# which types Ctrl+C on SIGUSR1.
+# which types Ctrl+C on SIGUSR1 and is closed on SIGUSR2.
 start_script_in_terminal() {
   python3 "$(dirname "$0")/terminal.py" bash "$tree/scripts/start.sh" "$@" > "$dir/start.txt" 2>&1 &
   term=$!
 }
 
-# Types Ctrl+C into the script's terminal once the program has saved and a
-# moment has passed; checks that the script then ends with the program's final
-# save, as the tray's Quit does.
-ctrl_c_quits_with_a_save() {
+# Sends the terminal signal $1 (what the user does) once the program has saved
+# and a moment has passed; checks that the script then ends with the program's
+# final save, as the tray's Quit does.
+script_quits_with_a_save() {
   local saved
   wait_host
   wait_file "$dir/data/save.json" 60
   saved=$(json_value "$dir/data/save.json" saved_unix)
   sleep 1.5
-  kill -USR1 "$term"
+  kill -"$1" "$term"
   wait_exit "$term" 60
   cat "$dir/start.txt"
   [ "$exit_code" -eq 0 ] || fail "the script ended with $exit_code"
   grep -q 'without a final save' "$dir/start.txt" && fail "the script ended the program without its final save"
-  saved_other_than "$saved" || fail "Ctrl+C ended the program without its final save"
+  saved_other_than "$saved" || fail "the program ended without its final save"
   tail -n1 "$dir/trace.txt" | grep -q ' quit after ' || fail "the program did not quit as the tray's Quit does"
 }
 
@@ -76,7 +76,7 @@ case_ctrl_c_in_the_start_script_saves() {
   start_script_tree
   # It runs the program in this case's prefix.
   TAVLIN_WINEPREFIX=$WINEPREFIX start_script_in_terminal --adopt tabby
-  ctrl_c_quits_with_a_save
+  script_quits_with_a_save USR1
   no_windows_of TavlinHost || fail "the program still runs"
 }
 
@@ -86,10 +86,10 @@ script_display_told() {
   [ -n "$display" ]
 }
 
-# Without an X display the script makes its own. Ctrl+C typed into its
-# terminal reaches the whole foreground process group: the display must
-# outlive the program's final save, then go with every Wine process.
-case_ctrl_c_in_the_start_script_saves_on_its_own_display() {
+# Starts scripts/start.sh without an X display, in a terminal ($term), and
+# waits until its own display runs; DISPLAY and WINEPREFIX become the
+# script's, so the probe works there.
+start_script_on_its_own_display() {
   local display xvfb
   start_script_tree
   # The script runs its own prefix in the tree: this case's prefix, moved there.
@@ -101,10 +101,30 @@ case_ctrl_c_in_the_start_script_saves_on_its_own_display() {
   # Everything the script starts carries this case's trace file in its environment.
   xvfb=$(processes_with "TAVLIN_TRACE=$TAVLIN_TRACE" | awk '$2 == "Xvfb" { print $1 }')
   [ -n "$xvfb" ] || fail "the script's display does not run: $(processes_with "TAVLIN_TRACE=$TAVLIN_TRACE")"
-  ctrl_c_quits_with_a_save
+}
+
+# No process the script started runs any more: its display, the program, Wine.
+script_left_nothing() {
   local left
   left=$(processes_with "TAVLIN_TRACE=$TAVLIN_TRACE"; processes_with "WINEPREFIX=$WINEPREFIX")
   [ -z "$left" ] || fail "processes are left: $left"
+}
+
+# Without an X display the script makes its own. Ctrl+C typed into its
+# terminal reaches the whole foreground process group: the display must
+# outlive the program's final save, then go with every Wine process.
+case_ctrl_c_in_the_start_script_saves_on_its_own_display() {
+  start_script_on_its_own_display
+  script_quits_with_a_save USR1
+  script_left_nothing
+}
+
+# Closing the script's terminal hangs the script up: the program quits as on
+# Ctrl+C, before the display it runs on goes.
+case_closing_the_start_script_terminal_saves() {
+  start_script_on_its_own_display
+  script_quits_with_a_save USR2
+  script_left_nothing
 }
 
 case_second_start_reads_household() {

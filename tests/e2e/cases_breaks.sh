@@ -50,15 +50,18 @@ case_break_bubble_is_answered_with_the_mouse() {
 
   # Done: the bubble goes and the eyes counter starts again from nothing;
   # a minute of active time later (a second here) the break comes again.
+  # That can be within a second, too soon to see the bubble gone between the
+  # two, so the program says when it has hidden the window.
   click_note 1
   wait_trace "bubble answered done breaks 0 0" 15 || fail "the click did not answer the bubble"
-  wait_no_note 10 || fail "the bubble did not go"
+  has_trace "bubble answered done breaks 0 0, bubble hidden" || fail "the bubble did not go"
   wait_note 20 || fail "the break did not come again"
 
   # Later: the counter goes to ten minutes before the break (none left of a
   # one-minute break), so it comes back after a minute of active time.
   click_note 3
   wait_trace "bubble answered later breaks 0 0" 15 || fail "the right click did not put the break off"
+  has_trace "bubble answered later breaks 0 0, bubble hidden" || fail "the bubble put off did not go"
   wait_note 20 || fail "the break put off did not come back"
   quit_tavlin
 }
@@ -123,5 +126,30 @@ for month in (1, 7):
   [ "$at" -le $(( $(date +%s) + 86400 )) ] || fail "the next time $at is more than a day away"
   [ "$(zone_clock "$at" Europe/Berlin)" = "08:00" ] ||
     fail "the next time is $(zone_clock "$at" Europe/Berlin) in Berlin, not 08:00"
+  quit_tavlin
+}
+
+# A break bubble the user never saw stayed up through an absence, which had
+# restarted the break's count: on return it asked for the break just taken,
+# and no new one came.
+case_unseen_break_is_taken_back_when_the_user_steps_away() {
+  # A twenty-minute eyes break: twenty seconds of use in fast mode.
+  edited_household '/"eyes": {/,/}/{s/"on": false/"on": true/;s/"minutes": [0-9]*/"minutes": 20/}'
+  export TAVLIN_FAST_BREAKS=1
+  start_tavlin
+  wait_host
+  probe set-cursor 700 1000 || fail "could not move the pointer"
+  probe touch-input || fail "could not send input"
+  wait_note 60 || fail "no bubble appeared: $(probe windows)"
+  # No input from here on: five minutes after the last one the user is away.
+  wait_trace "bubble taken back: the user is away" 320 || fail "the bubble stayed while the user was away"
+  note_shown && fail "the bubble window is still shown: $note"
+  # Back again: the break counts afresh, twenty seconds of use before it comes.
+  probe touch-input || fail "could not send input"
+  local back=$SECONDS
+  sleep 8
+  note_shown && fail "a bubble was up on return: $note"
+  wait_note 60 || fail "the break did not come again"
+  [ $((SECONDS - back)) -ge 15 ] || fail "the break came again $((SECONDS - back)) s after the return"
   quit_tavlin
 }

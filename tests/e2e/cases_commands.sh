@@ -161,3 +161,17 @@ case_last_cat_dies_and_a_kitten_comes() {
   grep -q '"stage": "kitten"' "$save" || fail "the new cat is not a kitten"
   grep -A3 '"memorial": \[' "$save" | grep -q "\"name\": $name" || fail "no memorial entry for $name"
 }
+
+# Generic cats adopted at once came with two or three names among six, and the
+# tabs, the lists and the trace could not tell them apart. Sixteen at once
+# wear all sixteen names.
+case_sixteen_cats_adopted_at_once_wear_sixteen_names() {
+  first_run --adopt tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby,tabby
+  [ "$(saved_cats)" -eq 16 ] || fail "save.json does not hold sixteen cats"
+  local names
+  names=$(python3 -c "import json, sys
+cats = json.load(open(sys.argv[1]))['cats']
+print(len({c['name'] for c in cats}))" "$dir/data/save.json")
+  [ "$names" -eq 16 ] ||
+    fail "sixteen cats wear $names names: $(grep -o '"name": "[^"]*"' "$dir/data/save.json" | sort | uniq -c | tr -s ' \n' ' ')"
+}

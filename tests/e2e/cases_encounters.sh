@@ -116,7 +116,10 @@ case_hungry_cat_eats_at_its_bowl_after_feeding() {
   wait_host
   wait_file "$dir/data/save.json" 60
   quit_tavlin
-  sed -i -e 's/"satiety": [^,]*/"satiety": 15/' -e 's/"bowl_food": [^,]*/"bowl_food": 0/' "$dir/data/save.json"
+  # Rested, so that it does not fall asleep beside the bowl as a tired cat
+  # does, and greedy, so that the fresh bowl draws it whatever the dice say.
+  sed -i -e 's/"satiety": [^,]*/"satiety": 15/' -e 's/"bowl_food": [^,]*/"bowl_food": 0/' \
+    -e 's/"energy": [^,]*/"energy": 100/' -e 's/"glutton": [^,]*/"glutton": 1.0/' "$dir/data/save.json"
   start_tavlin
   wait_host
   sleep 4

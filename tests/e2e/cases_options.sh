@@ -206,3 +206,31 @@ case_options_focus_comes_back_after_each_small_window() {
   expect_focus_back 506 "Escape in the reminder editor"
   quit_tavlin
 }
+
+# The rehome question was asked at once while a box of the program was up:
+# two boxes at a time. It waits for the box, and is asked once it is closed.
+case_options_rehome_question_waits_for_the_open_box() {
+  start_tavlin --adopt tabby,grey,black,calico,siamese,tuxedo
+  wait_host
+  wait_until 20 "the cats never showed" cats_shown 6
+  probe post-command 32 || fail "could not choose English"
+  open_options 72
+  probe control TavlinOptions 401 select 0
+  # A seventh cat is refused with a box of the host window.
+  probe post-command 17 || fail "could not post the adoption"
+  wait_until 20 "no refusal was shown" one_dialog
+  probe control TavlinOptions 404 click
+  never_two_dialogs 3
+  probe dialogs | tr -d '\r' | grep -q 'six cats' || fail "the box is not the refusal: $(probe dialogs | tr -d '\r')"
+  probe close-dialogs
+  local asked
+  asked=$(dialog_text_within 15)
+  echo "$asked" | grep -q 'another loving family' || fail "the question was not asked after the box: $asked"
+  never_two_dialogs 1
+  probe answer-dialogs 7
+  wait_until 10 "the question stayed" no_dialog
+  sleep 1
+  no_dialog || fail "a box came after No: $(probe dialogs | tr -d '\r')"
+  quit_tavlin
+  [ "$(saved_cats)" -eq 6 ] || fail "a cat went after No"
+}

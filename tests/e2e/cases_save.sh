@@ -188,3 +188,112 @@ case_refused_adoptions_show_one_box_at_a_time() {
   [ "$(saved_cats)" -eq 6 ] || fail "save.json does not hold six cats"
 }
 
+# Checks the reminders of save.json against the rules Python $1 gives with
+# `h` the household, `z` the Berlin zone and `local` a Unix time's wall
+# clock there; prints what is wrong and fails when one does not hold.
+reminders_hold() {
+  python3 - "$dir/data/save.json" "$1" <<'EOF'
+import datetime, json, sys, zoneinfo
+with open(sys.argv[1]) as f:
+    h = json.load(f)
+z = zoneinfo.ZoneInfo("Europe/Berlin")
+local = lambda t: datetime.datetime.fromtimestamp(t, z)
+at = {n["text"]: n["at"] for n in h["notices"]}
+for what, ok in eval(sys.argv[2]):
+    if not ok:
+        print(what, at)
+        sys.exit(1)
+EOF
+}
+
+# A clock that ran ten years ahead and was put right kept the reminders made
+# meanwhile ten years ahead: a daily one, one every four hours and a weekly
+# one did not fire for ten years, nor did the one-time one.
+case_save_reminders_come_back_after_the_clock_was_put_back() {
+  export TZ=Europe/Berlin
+  first_run --adopt tabby
+  local ahead=$(( $(date +%s) + 3652 * 86400 ))
+  # Made and saved while the clock showed ten years on, in Berlin time.
+  edit_save "import datetime, zoneinfo
+z = zoneinfo.ZoneInfo('Europe/Berlin')
+day = datetime.datetime.fromtimestamp($ahead, z).date()
+def at(days, hour, minute):
+    d = day + datetime.timedelta(days=days)
+    return int(datetime.datetime(d.year, d.month, d.day, hour, minute, tzinfo=z).timestamp())
+h['saved_unix'] = $ahead
+h['notices'] = [
+    {'id': 1, 'text': 'Tea', 'at': at(1, 17, 0), 'repeat': 'Daily'},
+    {'id': 3, 'text': 'Water', 'at': $ahead + 3 * 3600 + 17, 'repeat': {'Hours': 4}},
+    {'id': 5, 'text': 'Bins', 'at': at(2, 9, 15), 'repeat': 'Weekly'},
+    {'id': 9, 'text': 'Call', 'at': $ahead + 7200},
+]"
+  local before=() t0 t1
+  mapfile -t before < <(saved_value '"\n".join(str(n["at"]) for n in h["notices"])')
+  t0=$(date +%s)
+  start_tavlin
+  wait_host
+  wait_until 20 "the cat never showed" cats_shown 1
+  quit_tavlin
+  t1=$(date +%s)
+  # The daily one on its next 17:00, every four hours on its grid, the weekly
+  # one on its next weekday and time, the one-time one two hours after start.
+  reminders_hold "[
+    ('Tea is not on its next 17:00', $t0 < at['Tea'] <= $t1 + 86400 and local(at['Tea']).strftime('%H:%M') == '17:00'),
+    ('Water is not within four hours', $t0 < at['Water'] <= $t1 + 4 * 3600),
+    ('Water left its grid', (${before[1]} - at['Water']) % (4 * 3600) == 0),
+    ('Bins is not within a week', $t0 < at['Bins'] <= $t1 + 7 * 86400),
+    ('Bins left its weekday or time', local(at['Bins']).strftime('%a %H:%M') == local(${before[2]}).strftime('%a %H:%M')),
+    ('Call did not move back with the clock', $t0 + 7200 <= at['Call'] <= $t1 + 7200),
+  ]" || fail "the reminders did not come back: $(grep -A3 '"text"' "$dir/data/save.json" | tr -d '\n ')"
+  [ "$(trace_count "save read: reminder ")" -eq 4 ] || fail "not every reminder was traced as brought back"
+
+  # Saved now, a weekly reminder set to start next month stays there.
+  local next_month=$(( t1 + 35 * 86400 ))
+  edit_save "h['notices'][[n['text'] for n in h['notices']].index('Bins')]['at'] = $next_month"
+  start_tavlin
+  wait_host
+  wait_until 20 "the cat never showed" cats_shown 1
+  quit_tavlin
+  reminders_hold "[('Bins moved from next month', at['Bins'] == $next_month)]" || fail "a reminder moved with the clock right"
+  [ "$(trace_count "save read: reminder ")" -eq 4 ] || fail "a reminder was traced as brought back with the clock right"
+}
+
+# A save that failed as the program ended was not told: the user left
+# believing the household saved. save.json is replaced by a folder, which no
+# save can replace, just after a save that worked; then the program is ended
+# by its Quit command, and by a request to close its window (as taskkill
+# asks), where the last save is the only one.
+case_save_that_fails_at_the_end_is_told_before_the_program_ends() {
+  first_run --adopt tabby
+  cp "$dir/data/save.json" "$dir/save.good"
+  local way text before
+  for way in quit close; do
+    cp "$dir/save.good" "$dir/data/save.json"
+    before=$(json_value "$dir/data/save.json" saved_unix)
+    : > "$dir/trace.txt"
+    sleep 1.1  # the start's save gets a later stamp
+    start_tavlin
+    wait_host
+    wait_until 20 "the cat never showed" cats_shown 1
+    # The start's save worked; the next timed one is 20 s away.
+    wait_until 10 "$way: the start did not save" saved_other_than "$before"
+    rm -f "$dir/data/save.json"
+    mkdir "$dir/data/save.json"
+    case $way in
+      quit) probe post-command 99 || fail "$way: could not post the quit command" ;;
+      close) probe close-window TavlinHost || fail "$way: could not ask the window to close" ;;
+    esac
+    wait_until 20 "$way: no message about the failed save" one_dialog
+    text=$(probe dialogs | tr -d '\r')
+    printf '%s' "$text" | grep -q 'could not save' || fail "$way: the message does not say the save failed: $text"
+    printf '%s' "$text" | grep -q 'save.json' || fail "$way: the message does not name the file: $text"
+    kill -0 "$tavlin_pid" 2>/dev/null || fail "$way: the program ended before it told"
+    has_trace "save failed" || fail "$way: no failed save traced"
+    probe close-dialogs
+    wait_exit "$tavlin_pid" 30
+    [ "$exit_code" -eq 0 ] || fail "$way: exit code $exit_code"
+    has_trace "quit after" || fail "$way: the program did not end through its stop"
+    [ "$(dialog_count)" -eq 0 ] || fail "$way: a box stayed"
+    rmdir "$dir/data/save.json"
+  done
+}

@@ -124,6 +124,8 @@ dark_share() {
 # The house window opened after the tray menu, the radial menu and the status
 # window were opened and closed paints every label and button: a screenshot
 # a second later shows none of them as a black box.
+# Regression: with the UI thread held up after the window was shown, every
+# label, button and the list showed as black boxes.
 case_house_window_paints_its_controls_after_the_other_menus() {
   start_tavlin --adopt tabby
   wait_host

@@ -62,11 +62,38 @@ expect_whole_texts() {
   [ -z "$over" ] || fail "texts cut in $1 ($2): $over"
 }
 
+# The relation word $2 (language $1) as the status card paints it at $3
+# times 96 DPI, measured on a shot of the screen: the word's ink right of the
+# relation row's track (the lowest track of the right column) must be as
+# wide as the word in the card's face at 13 pixels (scaled), and end inside
+# the card's right margin. The word's box once ended at the card's very
+# edge, under the window's border.
+expect_relation_word_painted() {
+  local l t r b shot="$dir/card-$1.png" track ink width need s=$3
+  read -r l t r b < <(probe client TavlinStatus | tr -d '\r') || fail "no status window to measure"
+  import -window root "$shot"
+  convert "$shot" -crop "$((r - l))x$((b - t))+$l+$t" +repage "$dir/client.png"
+  # "y right" of the track's lowest row: its last pixel in the track colour.
+  track=$(convert "$dir/client.png" -crop "$(((r - l) / 2))x$((b - t))+$(((r - l) / 2))+0" +repage txt:- |
+    awk -F'[,: ]+' '/#E8DCCB/ { if ($2 > y || ($2 == y && $1 > x)) { y = $2; x = $1 } } END { if (y) print y, x }')
+  [ -n "$track" ] || fail "no relation track on the card"
+  local ty tx; read -r ty tx <<< "$track"
+  local x0=$(((r - l) / 2 + tx + 3)) y0=$((ty - 14 * s))
+  convert "$dir/client.png" -crop "$((r - l - x0))x$((22 * s))+$x0+$y0" +repage "$dir/word.png"
+  ink=$(convert "$dir/word.png" -fuzz 12% -format '%@' info:)
+  width=${ink%%x*}
+  local left=${ink#*+}; left=${left%%+*}
+  need=$(probe text-width $((13 * s)) "$2" | tr -d '\r')
+  echo "$1: '$2' painted ${width} px of ${need}, ending $((r - l - x0 - left - width)) px from the right edge"
+  [ "$width" -ge $((need - 4 * s)) ] || fail "$1: only $width of the $need px of '$2' show"
+  [ $((r - l - x0 - left - width)) -ge $((8 * s)) ] || fail "$1: '$2' ends at the window's edge"
+}
+
 # The card in language $1, whose memorial line starts with $2 and whose
-# relation word $3 is the language's longest: "&" shows in the tab, the
-# buttons hold their words, the relation word is whole and the three-name
-# memorial ends in an ellipsis; the tab strip has the focus and Enter
-# presses Close.
+# relation word $4 (starting with $3) is the language's longest: "&" shows in
+# the tab, the buttons hold their words, the relation word is whole, also as
+# painted at $5 times 96 DPI (1 unless given), and the three-name memorial
+# ends in an ellipsis; the tab strip has the focus and Enter presses Close.
 expect_whole_card() {
   start_wordy_household "$1"
   probe post-command 1002 || fail "could not post 1002"
@@ -80,6 +107,7 @@ expect_whole_card() {
   shortened=$(card_shortened)
   echo "shortened: $shortened"
   case "$shortened" in *"$3"*) fail "the relation word was cut: $shortened" ;; esac
+  expect_relation_word_painted "$1" "$4" "${5:-1}"
   printf '%s' "$shortened" | grep -q "$2: Wilhelmina[^|]*…" ||
     fail "the memorial line did not end in an ellipsis: $shortened"
   import -window root "$dir/status-$1.png"
@@ -90,11 +118,24 @@ expect_whole_card() {
 }
 
 case_texts_status_card_whole_in_german() {
-  expect_whole_card de "Katzen, an die wir denken" "Können sich nicht"
+  expect_whole_card de "Katzen, an die wir denken" "Können sich nicht" "Können sich nicht leiden"
 }
 
 case_texts_status_card_whole_in_catalan() {
-  expect_whole_card ca "Gats que recordem" "No es poden"
+  expect_whole_card ca "Gats que recordem" "No es poden" "No es poden veure"
+}
+
+case_texts_status_card_whole_in_spanish() {
+  expect_whole_card es "Gatos que recordamos" "No se soportan" "No se soportan"
+}
+
+case_texts_status_card_whole_in_english() {
+  expect_whole_card en "Cats we remember" "Can't stand" "Can't stand each other"
+}
+
+case_texts_status_card_whole_in_german_at_192_dpi() {
+  at_192_dpi
+  expect_whole_card de "Katzen, an die wir denken" "Können sich nicht" "Können sich nicht leiden" 2
 }
 
 # The Catalan options window: Tab starts on the tab strip and goes round in
@@ -207,5 +248,74 @@ case_texts_radial_hides_for_the_reminder_editor() {
   probe post-command 79 || fail "could not post 79"
   probe wait-window TavlinAsk 10000 || fail "no reminder editor"
   probe wait-hidden TavlinRadial 5000 || fail "the radial menu stayed over the reminder editor"
+  quit_tavlin
+}
+
+# Wine's displays at 192 dots per inch, as a 4K screen at twice the size.
+at_192_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1 ||
+    fail "could not set 192 DPI"
+}
+
+# Each tab of tab control 100 of the window of class $1 is at least $2
+# pixels wider and $3 taller than its words at 24 pixels (12 at 96 DPI).
+expect_tab_room() {
+  local rooms
+  rooms=$(probe tab-room "$1" 100 24 | tr -d '\r') || fail "no tab strip in $1"
+  echo "$1 tabs (room x, room y, words):"
+  printf '%s\n' "$rooms"
+  [ -n "$rooms" ] || fail "the tab strip of $1 has no tabs"
+  printf '%s\n' "$rooms" | awk -v x="$2" -v y="$3" '$1 < x || $2 < y { bad = 1 } END { exit bad }' ||
+    fail "tabs of $1 without room for their words at 192 DPI"
+}
+
+# How far from the right edge of control $2 of the window of class $1 its
+# drop button begins, read from the screenshot $3: the farthest pixel, on a
+# row a quarter down and within 80 pixels of the edge, in the colour of the
+# control's own border; nothing when there is none.
+drop_button_width() {
+  local l t r b
+  read -r l t r b < <(probe rect "$1" "$2" | tr -d '\r') || return 1
+  convert "$3" -crop "$((r - l))x1+$l+$((t + (b - t) / 4))" +repage txt:- |
+    awk -v w=$((r - l)) 'NR > 1 { split($1, p, ","); c[w - p[1]] = $3 }
+      END { for (d = 4; d <= 80; ++d) if (c[d] == c[1]) found = d; if (found) print found }'
+}
+
+# At 192 DPI the tabs of the options and status windows leave the scaled
+# padding round their words, and the reminder editor's date picker has a
+# drop button as wide as the combo boxes' beside it.
+case_texts_tab_strips_and_picker_have_room_at_192_dpi() {
+  at_192_dpi
+  start_tavlin --adopt tabby,black
+  wait_host
+  wait_file "$dir/data/save.json" 60
+  probe post-command 72 || fail "could not post 72"
+  probe wait-window TavlinOptions 10000 || fail "no options window"
+  poll 10 focus_is TavlinOptions 100 || fail "the options window never took the focus"
+  import -window root "$dir/options-192.png"
+  # 6 and 3 pixels at 96 DPI either side of the words, scaled.
+  expect_tab_room TavlinOptions 24 12
+  probe post-command 1002 || fail "could not post 1002"
+  probe wait-window TavlinStatus 10000 || fail "no status window"
+  tab=""
+  wait_until 10 "the status window has no tabs" tab_reads 0
+  import -window root "$dir/status-192.png"
+  expect_tab_room TavlinStatus 24 12
+  probe post-command 79 || fail "could not post 79"
+  wait_ask || fail "no reminder editor"
+  sleep 1
+  import -window root "$dir/editor-192.png"
+  local picker combo
+  picker=$(drop_button_width TavlinAsk 605 "$dir/editor-192.png")
+  combo=$(drop_button_width TavlinAsk 603 "$dir/editor-192.png")
+  echo "drop buttons: picker ${picker:-none}, combo ${combo:-none}"
+  [ -n "$combo" ] || fail "no drop button found on the combo box"
+  [ "${picker:-0}" -ge $((combo - 2)) ] && [ "$picker" -le $((combo + 2)) ] ||
+    fail "the date picker's drop button is ${picker:-not found}, the combo box's $combo pixels wide"
+  # A press on the left part of the wider button opens the calendar.
+  local l t r b
+  read -r l t r b < <(probe rect TavlinAsk 605 | tr -d '\r')
+  probe left-click $((r - picker + 6)) $(((t + b) / 2))
+  probe wait-visible SysMonthCal32 5000 >/dev/null || fail "a press on the picker's drop button opened no calendar"
   quit_tavlin
 }

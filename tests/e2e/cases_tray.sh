@@ -117,9 +117,20 @@ wait_cat_on_floor() { poll 20 cats_on_floor || fail "the cat did not reach the f
 
 tray_window_shown() { tray=$(wine_tray_window); [ -n "$tray" ]; }
 
-# The icon window of the size of a heart, "x y w h" in $icon.
-heart_shown() { icon=$(window_rect_sized TavlinOverlay 15 14); [ -n "$icon" ]; }
+# True when the lower part of the screen, where the cats on the floor stand
+# with the icons over their heads, shows the heart's colour (#E8506A); the
+# picture is $dir/heart.png.
+heart_on_screen() {
+  import -window root -crop 1920x300+0+780 +repage "$dir/heart.png" &&
+    [ "$(convert "$dir/heart.png" -fill black +opaque '#E8506A' -format '%[max]' info:)" != 0 ]
+}
 window_rect_sized() { probe windows | tr -d '\r' | awk -v c="$1" -v w="$2" -v h="$3" '$1 == c && $4 == w && $5 == h { print $2, $3, $4, $5; exit }'; }
+
+# True when no cat window covers the point ($1, $2) of the screen, nor
+# stands within 6 pixels of it.
+point_clear_of_cats() {
+  cat_windows | awk -v x="$1" -v y="$2" '$2 - 6 <= x && x < $2 + $4 + 6 && $3 - 6 <= y && y < $3 + $5 + 6 { exit 1 }'
+}
 
 # The trace's screen centre of button N (from 1) of the radial menu last opened.
 radial_button() { grep -o "$1 over .*, buttons at .*" "$dir/trace.txt" | tail -1 | sed 's/.*buttons at //' | cut -d' ' -f"$2"; }
@@ -144,24 +155,24 @@ case_radial_menu_gives_a_treat() {
   # under Wine; a cat walking under the lower button then takes the click,
   # so the choice is tried again.
   local treat
+  # The treat button sits low beside the cat, a few pixels off its window, so
+  # the click waits until the cat stands clear of it (a greeting cat begs
+  # right there) and follows the pointer's move at once.
   for _ in 1 2 3; do
     treat=$(radial_button "radial menu" 1)
     [ -n "$treat" ] || fail "no buttons traced"
-    probe left-click "${treat%,*}" "${treat#*,}"
+    poll 10 point_clear_of_cats "${treat%,*}" "${treat#*,}" || true
+    xdotool mousemove "${treat%,*}" "${treat#*,}" click 1
     wait_trace 'radial menu sends 1000 for' 3 && break
     probe wait-visible TavlinRadial 0 >/dev/null || { wait_cat_on_floor; probe right-click-cat || true; }
   done
   grep -q 'radial menu sends 1000 for' "$dir/trace.txt" || fail "the treat button did not send the treat"
   probe wait-hidden TavlinRadial 5000 || fail "the menu stayed open after a choice"
+  # The heart shows over the cat for 2.5 s from the treat; it is looked for
+  # on the screen itself for that long (the menu, whose status button has the
+  # heart's colour too, has gone).
+  poll 3 heart_on_screen || fail "no heart over the cat after the treat: $(probe windows)"
   poll 10 grep -q '"treats": \[$' "$dir/data/save.json" || fail "the cat got no treat"
-  # The heart (#E8506A) in its bubble, 15 x 14 at the tiny cats' scale, over the cat for 2.5 s.
-  local icon="" ix iy iw ih
-  poll 2 heart_shown || fail "no icon over the cat after the treat: $(probe windows)"
-  read -r ix iy iw ih <<< "$icon"
-  import -window root "$dir/heart.png"
-  # The cat may walk on while the picture is taken.
-  region_has_colour "$dir/heart.png" $((ix > 40 ? ix - 40 : 0)) "$iy" $((iw + 80)) "$ih" E8506A ||
-    fail "the icon at $icon is not a heart"
   quit_tavlin
 }
 

@@ -245,3 +245,48 @@ case_build_without_a_key_refuses_every_update() {
   quit_tavlin
   stop_update_server
 }
+
+# The update check's answer replaced a death notice raised by the needs in
+# the same tick, which was never shown. The cats are hidden behind a film
+# while the cat's last seconds run out and the answer of a check waits; the
+# tick that follows the film meets both.
+case_update_answer_and_a_death_in_one_tick_are_both_shown() {
+  start_update_server 200
+  latest_json "$version" tavlin.exe 00
+  first_run --adopt tabby
+  # A senior 25 s before the end of a normal life (223 days).
+  local now; now=$(date +%s)
+  set_saved stage '"senior"'
+  set_saved death '"old_age"'
+  set_saved lang '"en"'
+  set_saved age "$((223 * 86400 - 25)).0"
+  set_saved saved_unix "$now"
+  local due=$((now + 25))
+  start_tavlin
+  wait_host
+  probe full-screen 120 &
+  film_pid=$!
+  wait_trace 'cats hidden for a full-screen program' 15 || fail "the cats were not hidden for the film"
+  [ -z "$(probe dialogs | tr -d '\r')" ] || fail "the cat died before the film: $(probe dialogs | tr -d '\r')"
+  probe post-command 80 || fail "could not ask for a check"
+  wait_until 10 "the check never reached the server" grep -q '^/latest.json' "$dir/requests.log"
+  # Past the cat's last second; the answer waits for the next tick.
+  while [ "$(date +%s)" -le $((due + 1)) ]; do sleep 0.2; done
+  [ -z "$(probe dialogs | tr -d '\r')" ] ||
+    fail "a message came while the cats were hidden: $(probe dialogs | tr -d '\r')"
+  end_film
+  wait_dialog
+  echo "message: $dialog"
+  # Both came in the tick that followed the film.
+  local shown answered
+  shown=$(grep -m1 'cats shown again' "$dir/trace.txt" | cut -d' ' -f1)
+  answered=$(grep -m1 'update up to date' "$dir/trace.txt" | cut -d' ' -f1)
+  awk -v a="${answered:-x}" -v s="$shown" 'BEGIN { exit !(a != "x" && a - s >= 0 && a - s <= 0.3) }' ||
+    fail "the answer came at ${answered:-no time}, not in the tick after the film at $shown"
+  printf '%s' "$dialog" | grep -q 'said goodbye' || fail "the death was not told: $dialog"
+  printf '%s' "$dialog" | grep -qF "latest version of Tavlin ($version)" || fail "the answer was not told: $dialog"
+  sleep 1
+  [ -z "$(probe dialogs | tr -d '\r')" ] || fail "a second box came: $(probe dialogs | tr -d '\r')"
+  quit_tavlin
+  stop_update_server
+}

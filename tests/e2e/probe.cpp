@@ -43,6 +43,9 @@
 //   tavlin_probe cycle-radial N            open the radial menu N times, light up its first
 //                                          button with the Right key, close it with Escape
 //   tavlin_probe tab-text CLASS ID N       print the text of tab N of tab control ID
+//   tavlin_probe tab-room CLASS ID PX      print, one line per tab of tab control ID, "room_x room_y
+//                                          text": how much wider and taller the tab is than
+//                                          its words in the interface face at PX pixels
 //   tavlin_probe overflows CLASS           measure each visible control's text of the window of
 //                                          CLASS in the interface face and print, one a line,
 //                                          "ID needed have text" for each that does not fit (a
@@ -50,6 +53,10 @@
 //                                          plus its sideways scroll extent)
 //   tavlin_probe paste CLASS ID TEXT       paste TEXT into edit control ID through the clipboard
 //   tavlin_probe rect CLASS ID             print "left top right bottom" of control ID on the screen
+//   tavlin_probe client CLASS              print "left top right bottom" of the client area of the
+//                                          window of CLASS on the screen
+//   tavlin_probe text-width PX TEXT        print the width of TEXT in the interface face at PX
+//                                          pixels
 //   tavlin_probe focus CLASS               print the id of the control of CLASS that has the focus
 //   tavlin_probe restart-shell             take the host's tray icon away and announce a new
 //                                          taskbar, as a restarted shell does
@@ -380,6 +387,24 @@ std::string tab_text(HWND tabs, int index) {
   return out;
 }
 
+// The box of tab N, read into a buffer of the tab control's own process.
+bool tab_rect(HWND tabs, int index, RECT* out) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(tabs, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return false;
+  auto* remote = static_cast<RECT*>(
+      VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  bool got = false;
+  if (remote) {
+    got = SendMessageW(tabs, TCM_GETITEMRECT, WPARAM(index), LPARAM(remote)) &&
+          ReadProcessMemory(process, remote, out, sizeof(RECT), nullptr);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return got;
+}
+
 // The text as a control that reads mnemonics draws it: "&&" is one "&", a
 // lone "&" underlines the next character and takes no room.
 std::wstring drawn_text(const std::wstring& text) {
@@ -391,8 +416,8 @@ std::wstring drawn_text(const std::wstring& text) {
   return out;
 }
 
-// The probe's own font in the first installed interface face, 12 pixels.
-HFONT interface_font() {
+// The probe's own font in the first installed interface face, px pixels.
+HFONT interface_font(int px = 12) {
   const wchar_t* faces[] = {L"Segoe UI", L"Tahoma", L"Microsoft Sans Serif", L"Arial"};
   HDC screen = GetDC(nullptr);
   const wchar_t* chosen = faces[0];
@@ -414,7 +439,7 @@ HFONT interface_font() {
     }
   }
   ReleaseDC(nullptr, screen);
-  return CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+  return CreateFontW(-px, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, chosen);
 }
 
@@ -688,6 +713,33 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%s\n", tab_text(tabs, _wtoi(argv[4])).c_str());
     return 0;
   }
+  if (cmd == L"tab-room" && argc >= 5) {
+    HWND tabs = control_of(argv[2], _wtoi(argv[3]));
+    if (!tabs) return 1;
+    HDC dc = GetDC(nullptr);
+    HFONT font = interface_font(_wtoi(argv[4]));
+    HGDIOBJ old = SelectObject(dc, font);
+    int count = int(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      RECT r;
+      if (!tab_rect(tabs, i, &r)) return 1;
+      std::string text = tab_text(tabs, i);
+      int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+      std::wstring wide(n > 0 ? size_t(n) : 1, L'\0');
+      MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), n);
+      wide.resize(wide.size() - 1);
+      std::wstring shown = drawn_text(wide);
+      SIZE size{};
+      GetTextExtentPoint32W(dc, shown.c_str(), int(shown.size()), &size);
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      std::printf("%ld %ld %s\n", (r.right - r.left) - size.cx, (r.bottom - r.top) - metrics.tmHeight, text.c_str());
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return 0;
+  }
   if (cmd == L"overflows" && argc >= 3) {
     HWND w = find_shown(argv[2]);
     if (!w) return 1;
@@ -717,6 +769,25 @@ int wmain(int argc, wchar_t** argv) {
     CloseClipboard();
     SendMessageW(c, WM_SETTEXT, 0, LPARAM(L""));
     SendMessageW(c, WM_PASTE, 0, 0);
+    return 0;
+  }
+  if (cmd == L"client" && argc >= 3) {
+    HWND w = FindWindowW(argv[2], nullptr);
+    RECT r;
+    if (!w || !GetClientRect(w, &r)) return 1;
+    POINT corner{0, 0};
+    ClientToScreen(w, &corner);
+    std::printf("%ld %ld %ld %ld\n", corner.x, corner.y, corner.x + r.right, corner.y + r.bottom);
+    return 0;
+  }
+  if (cmd == L"text-width" && argc >= 4) {
+    HDC dc = GetDC(nullptr);
+    HFONT font = interface_font(_wtoi(argv[2]));
+    HGDIOBJ old = SelectObject(dc, font);
+    std::printf("%d\n", width_of(dc, argv[3]));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
     return 0;
   }
   if (cmd == L"rect" && argc >= 4) {

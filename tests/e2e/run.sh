@@ -55,6 +55,13 @@ stop_busy() {
 display_pid=""
 cleanup() {
   stop_busy
+  # NOTE: a Wine server ended after a monitor was turned off crashes and
+  # leaves its services running (holding the case's output open); with the
+  # monitor back it ends cleanly.
+  if [ -n "$second_monitor_mode" ]; then
+    xrandr --output DUMMY1 --mode "m$second_monitor_mode" "--$second_monitor_where" DUMMY0 >/dev/null 2>&1 || true
+    sleep 1
+  fi
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$display_pid" ] && kill "$display_pid" >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
@@ -272,13 +279,14 @@ END
   second_monitor_on
   xrandr --listmonitors > "$dir/xrandr.txt"
   grep -q 'DUMMY1' "$dir/xrandr.txt" || fail "the X server shows one monitor: $(cat "$dir/xrandr.txt")"
-  # NOTE: a Wine server started while the X server settles may still hold
-  # one monitor; it is ended and asked again.
+  # NOTE: the first Wine server on a new layout may still hold the monitors
+  # the prefix was booted with; once it has ended by itself (killing it
+  # would leave its services behind), the next one takes the layout up.
   for _ in 1 2 3; do
     monitors=$(probe monitors | tr -d '\r' | awk '{ print $2, $3, $4, $5 }')
+    printf '%s\n--\n' "$monitors" >> "$dir/monitors-seen.txt"
     [ "$(printf '%s\n' "$monitors" | grep -c .)" -eq 2 ] && return 0
-    wineserver -k >/dev/null 2>&1 || true
-    sleep 1
+    timeout 60 wineserver -w >/dev/null 2>&1 || true
   done
   fail "Windows programs see these monitors: $monitors"
 }

@@ -19,6 +19,10 @@ PendingBubble pending_kind(const std::optional<Bubble>& bubble) {
   return PendingBubble::None;
 }
 
+bool taken_back_when_away(PendingBubble pending, bool away) {
+  return away && (pending == PendingBubble::EyesBreak || pending == PendingBubble::StretchBreak);
+}
+
 std::optional<uint64_t> pick_messenger(std::span<const MessengerCandidate> cats) {
   auto best_of = [&](bool awake_only) -> std::optional<uint64_t> {
     const MessengerCandidate* best = nullptr;

@@ -92,6 +92,13 @@ struct WalkStep {
 WalkStep step_carrier_walk(Bubble& bubble, const CarrierBody& body, float cursor_x, float scale,
                            double now);
 
+// ---- the user away ---------------------------------------------------------------
+
+// Once the user counts as away the break's count starts over, so a break
+// bubble still up would ask for a break just taken: it goes unanswered. A
+// reminder of the user's and an update offer wait for the user's return.
+bool taken_back_when_away(PendingBubble pending, bool away);
+
 // ---- the answer ---------------------------------------------------------------
 
 inline constexpr double kPutOffBreakSecs = 600.0;   // a break put off comes again this much sooner

@@ -17,6 +17,50 @@ TEST(Bubble, PendingKind) {
   EXPECT_EQ(pending_kind(b), PendingBubble::Update);
 }
 
+// A break came due, the user stepped away for six minutes: on return the old
+// bubble still asked for the break just taken, and no new one came.
+TEST(Bubble, AnAbsenceTakesBackAnUnseenBreakOnly) {
+  struct Case {
+    const char* name;
+    PendingBubble pending;  // up when the user leaves
+    bool taken_back;
+  };
+  const Case cases[] = {
+      {"eyes break", PendingBubble::EyesBreak, true},
+      {"stretch break", PendingBubble::StretchBreak, true},
+      {"a reminder of the user's waits", PendingBubble::Reminder, false},
+      {"an update offer waits", PendingBubble::Update, false},
+  };
+  Breaks breaks;
+  breaks.eyes = {true, 20};
+  breaks.stretch = {true, 45};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BreakCounters counters{600, 600};
+    bool away = false;
+    PendingBubble pending = c.pending;
+    // The user leaves: idle time grows by the second, past five minutes.
+    double left_at = -1;
+    for (double idle = 1.0; idle <= 310.0; idle += 1.0) {
+      EXPECT_FALSE(step_breaks(counters, breaks, 1.0, idle, false, pending).has_value());
+      EXPECT_FALSE(step_away(away, idle));
+      if (taken_back_when_away(pending, away)) {
+        pending = PendingBubble::None;
+        left_at = idle;
+      }
+    }
+    EXPECT_EQ(pending == PendingBubble::None, c.taken_back);
+    EXPECT_EQ(left_at, c.taken_back ? 301.0 : -1.0);  // once away, not at five minutes sharp
+    EXPECT_EQ(counters.eyes, 0.0);
+    // Back: a whole break's time of use before the next bubble.
+    EXPECT_TRUE(step_away(away, 0.5));
+    EXPECT_FALSE(taken_back_when_away(PendingBubble::EyesBreak, away));
+    int seconds = 1;
+    while (!step_breaks(counters, breaks, 1.0, 0.5, false, pending) && seconds < 3600) ++seconds;
+    EXPECT_EQ(seconds, c.taken_back ? 20 * 60 : 3600);  // a reminder still up holds the break back
+  }
+}
+
 TEST(Bubble, MessengerChoice) {
   using C = MessengerCandidate;
   struct Case {

@@ -74,5 +74,69 @@ TEST(PanelLayout, PicksTheFirstInstalledFace) {
   }
 }
 
+// At 192 DPI Wine's picker kept a 15-pixel button beside 32-pixel combo buttons.
+TEST(PanelLayout, PickerButtonAsWideAsTheCombos) {
+  struct Case {
+    const char* name;
+    ScreenRect own;
+    int32_t combo;
+    std::optional<ScreenRect> wider;
+  };
+  const Case cases[] = {
+      {"Wine at 192 DPI", {371, 2, 386, 46}, 32, ScreenRect{354, 2, 386, 46}},
+      {"Wine at 96 DPI", {177, 2, 192, 22}, 16, ScreenRect{176, 2, 192, 22}},
+      {"as wide already", {160, 2, 192, 22}, 32, std::nullopt},
+      {"wider than the combos", {150, 2, 192, 22}, 32, std::nullopt},
+      {"no drop button (up-down picker)", {0, 0, 0, 0}, 32, std::nullopt},
+      {"a button without height", {177, 2, 192, 2}, 32, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(wider_picker_button(c.own, c.combo), c.wider);
+  }
+}
+
+// Wine's picker answers DTM_GETDATETIMEPICKERINFO with an empty button.
+TEST(PanelLayout, PickerOwnButton) {
+  const ScreenRect client{0, 0, 384, 30};
+  struct Case {
+    const char* name;
+    ScreenRect reported;
+    ScreenRect client;
+    bool up_down;
+    ScreenRect own;
+  };
+  const Case cases[] = {
+      {"as reported", {350, 0, 384, 30}, client, false, {350, 0, 384, 30}},
+      {"reported empty: where Wine draws it", {}, client, false, {369, 0, 384, 30}},
+      {"an up-down picker has none", {350, 0, 384, 30}, client, true, {}},
+      {"too narrow for a button", {}, {0, 0, 15, 30}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(picker_own_button(c.reported, c.client, c.up_down), c.own);
+  }
+}
+
+TEST(PanelLayout, PressOnTheWiderPickerButton) {
+  const ScreenRect own{371, 2, 386, 46}, wider{354, 2, 386, 46};
+  struct Case {
+    const char* name;
+    int32_t x;
+    int32_t lands;
+  };
+  const Case cases[] = {
+      {"on the date", 100, 100},
+      {"just left of the wider button", 353, 353},
+      {"on its left edge", 354, 378},
+      {"beside the own button", 370, 378},
+      {"on the own button", 380, 380},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(picker_press_x(c.x, wider, own), c.lands);
+  }
+}
+
 }  // namespace
 }  // namespace tavlin

@@ -185,18 +185,20 @@ std::vector<NeedRow> rows_of(const std::vector<std::pair<std::string, float>>& v
 
 }  // namespace
 
-int32_t relation_name_width(const CardMetrics& m, int32_t widest_word) {
-  int32_t room = m.column + m.margin - m.scaled(60) - m.scaled(8) - widest_word;
+int32_t relation_name_width(const CardMetrics& m, int32_t widest_word, int32_t column) {
+  int32_t room = column - m.scaled(60) - m.scaled(8) - widest_word;
   return std::clamp(room, m.scaled(40), m.scaled(96));
 }
 
-CardPaint lay_out_card(const StatusCard* card, uint32_t dpi, int32_t widest_word) {
+CardPaint lay_out_card(const StatusCard* card, uint32_t dpi, int32_t widest_word, int32_t shown_width) {
   CardMetrics m = card_metrics(dpi);
   CardPaint out;
   out.width = m.scaled(600);
   out.height = m.scaled(360);
   out.text_px = m.scaled(13);
   if (!card) return out;
+  // Texts end the card's margin before the right edge of what shows of it.
+  int32_t text_right = std::min(out.width, shown_width) - m.margin;
   auto write = [&](const std::string& text, int32_t x, int32_t y, int32_t right, uint32_t colour,
                    bool bold) { out.texts.push_back({text, {x, y, right, y + m.line}, colour, bold}); };
 
@@ -222,7 +224,8 @@ CardPaint lay_out_card(const StatusCard* card, uint32_t dpi, int32_t widest_word
     y2 += m.scaled(10);
     write(card->relations_title, x2, y2, x2 + m.column, kCardMuted, true);
     y2 += m.line;
-    int32_t name_width = relation_name_width(m, widest_word);
+    int32_t word_right = std::min(x2 + m.column, text_right);
+    int32_t name_width = relation_name_width(m, widest_word, word_right - x2);
     for (const CardRelation& relation : card->relations) {
       int32_t left = x2 + name_width;
       write(relation.name, x2, y2, left, kCardText, false);
@@ -232,10 +235,12 @@ CardPaint lay_out_card(const StatusCard* card, uint32_t dpi, int32_t widest_word
       out.fills.push_back({{left, top, left + track, bottom}, kCardTrack});
       int32_t filled = int32_t(std::lround(std::clamp(relation.value, 0.0f, 1.0f) * float(track)));
       out.fills.push_back({{left, top, left + filled, bottom}, bar_colour(relation.value * 100.0f)});
-      write(relation.word, left + track + m.scaled(8), y2, x2 + m.column + m.margin, kCardMuted, false);
+      write(relation.word, left + track + m.scaled(8), y2, word_right, kCardMuted, false);
       y2 += m.line;
     }
   }
+  // So the check that a text fits measures the box that really shows.
+  for (CardText& text : out.texts) text.box.right = std::max(text.box.left, std::min(text.box.right, text_right));
   return out;
 }
 

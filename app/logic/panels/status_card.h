@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -117,12 +118,15 @@ void layout_need_rows(std::span<const NeedRow> rows, int32_t x, int32_t& y, cons
                       CardPaint& out);
 
 // The relation rows' name column: 96 pixels at 96 DPI, narrower when the
-// language's widest relation word (in device pixels) needs the room, but
-// never below 40.
-int32_t relation_name_width(const CardMetrics& m, int32_t widest_word);
+// language's widest relation word (in device pixels) needs the room in a
+// relation row `column` pixels wide, but never below 40.
+int32_t relation_name_width(const CardMetrics& m, int32_t widest_word, int32_t column);
 
 // The whole card, the relation words given widest_word pixels when they
-// need more than the layout's; without a card, only the empty canvas.
-CardPaint lay_out_card(const StatusCard* card, uint32_t dpi, int32_t widest_word = 0);
+// need more than the layout's; without a card, only the empty canvas. Every
+// text ends the card's margin before its right edge, or before shown_width
+// when the window shows less of the card than its width.
+CardPaint lay_out_card(const StatusCard* card, uint32_t dpi, int32_t widest_word = 0,
+                       int32_t shown_width = std::numeric_limits<int32_t>::max());
 
 }  // namespace tavlin

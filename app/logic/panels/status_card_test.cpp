@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -282,21 +283,29 @@ TEST(StatusCardPaint, WholeCardAtTwoScales) {
 }
 
 // The German "Können sich nicht leiden" was cut at the card's edge: the
-// name column gives way to the language's widest relation word.
+// name column gives way to the language's widest relation word. Its box then
+// ended at the card's very edge, under the window's border, and a client
+// narrower than the card hid its end while the word was said to fit.
 TEST(StatusCardPaint, RelationWordsGetTheRoomTheyNeed) {
   struct Case {
     const char* name;
     uint32_t dpi;
     int32_t widest_word;  // device pixels
+    int32_t shown;        // how much of the card's width the window shows
     int32_t name_width;   // the name column
+    int32_t word_right;   // where the word's box ends
   };
+  constexpr int32_t kAll = std::numeric_limits<int32_t>::max();
   const Case cases[] = {
-      {"short words keep the layout", 96, 100, 96},
-      {"a long word narrows the names", 96, 150, 273 + 18 - 60 - 8 - 150},
-      {"the names keep forty pixels", 96, 400, 40},
-      {"twice the DPI", 192, 300, (1200 - 3 * 36) / 2 + 36 - 120 - 16 - 300},
+      {"short words keep the layout", 96, 100, kAll, 96, 600 - 18},
+      {"a long word narrows the names", 96, 150, kAll, 273 - 60 - 8 - 150, 600 - 18},
+      {"the German word keeps the margin", 96, 159, 600, 273 - 60 - 8 - 159, 600 - 18},
+      {"the names keep forty pixels", 96, 400, kAll, 40, 600 - 18},
+      {"twice the DPI", 192, 300, kAll, (1200 - 3 * 36) / 2 - 120 - 16 - 300, 1200 - 36},
+      {"a narrower client: the names give way", 96, 130, 580, 273 - 20 - 60 - 8 - 130, 580 - 18},
   };
   std::vector<Cat> cats = {cat_named(1, "Miso"), cat_named(3, "Nube")};
+  cats[0].memory.friends = {{3, 0.2f}};
   StatusCard card = build_status_card(cats, 0, {}, {}, Lang::De);
   ASSERT_EQ(card.relation_words.size(), 5u);
   EXPECT_NE(std::find(card.relation_words.begin(), card.relation_words.end(),
@@ -305,16 +314,21 @@ TEST(StatusCardPaint, RelationWordsGetTheRoomTheyNeed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CardMetrics m = card_metrics(c.dpi);
-    CardPaint paint = lay_out_card(&card, c.dpi, c.widest_word);
+    CardPaint paint = lay_out_card(&card, c.dpi, c.widest_word, c.shown);
     int32_t x2 = 2 * m.margin + m.column;
     const CardText* name = text_at(paint, "Nube");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->box.right - name->box.left, c.name_width);
-    const CardText& word = paint.texts.back();
-    EXPECT_EQ(word.box.left, x2 + c.name_width + m.scaled(60) + m.scaled(8));
-    EXPECT_EQ(word.box.right, x2 + m.column + m.margin);
+    const CardText* word = text_at(paint, "K\xC3\xB6nnen sich nicht leiden");
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->box.left, x2 + c.name_width + m.scaled(60) + m.scaled(8));
+    EXPECT_EQ(word->box.right, c.word_right);
     if (c.name_width > 40 * int32_t(c.dpi) / 96) {
-      EXPECT_GE(word.box.right - word.box.left, c.widest_word);
+      EXPECT_GE(word->box.right - word->box.left, c.widest_word);
+    }
+    // No text reaches into the margin of what shows of the card.
+    for (const CardText& text : paint.texts) {
+      EXPECT_LE(text.box.right, std::min(paint.width, c.shown) - m.margin) << text.text;
     }
   }
 }

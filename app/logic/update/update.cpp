@@ -13,7 +13,7 @@ namespace tavlin {
 
 std::vector<std::string_view> version_parts(std::string_view text) {
   std::vector<std::string_view> parts;
-  while (parts.size() < 2) {
+  while (parts.size() + 1 < kVersionNumbers) {
     size_t cut = text.find_first_of(".-");
     if (cut == std::string_view::npos) break;
     parts.push_back(text.substr(0, cut));
@@ -51,8 +51,12 @@ std::vector<uint64_t> parse_version(std::string_view text) {
 }
 
 bool version_newer(std::string_view offered, std::string_view own) {
-  // Lexicographic order: a list that is the beginning of the other is smaller.
-  return parse_version(own) < parse_version(offered);
+  std::vector<uint64_t> a = parse_version(offered), b = parse_version(own);
+  // A number left out counts as 0: 0.4.1.0 is 0.4.1, not an update to it.
+  const size_t n = std::max(a.size(), b.size());
+  a.resize(n, 0);
+  b.resize(n, 0);
+  return b < a;
 }
 
 bool well_formed_version(std::string_view text) {

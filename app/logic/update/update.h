@@ -56,19 +56,19 @@ struct UpdateDownloaded {
 // The one message a worker sends.
 using UpdateMsg = std::variant<UpdateAvailable, UpdateUpToDate, UpdateFailed, UpdateDownloaded>;
 
-// The one to three numbers of a version: split at "." and "-" into at most
-// three parts, the third keeping the rest; a part that is not an unsigned
-// decimal number (an optional leading "+") counts as 0.
-std::vector<std::string_view> version_parts(std::string_view text);
-std::vector<uint64_t> parse_version(std::string_view text);
-// True when offered is a later version than own: element by element, a list
-// that is the beginning of the other being the smaller.
-bool version_newer(std::string_view offered, std::string_view own);
-
 // An offered version is shown in the bubble and signed as text, so it is
 // taken only as one to four numbers of at most six digits joined by dots.
 inline constexpr size_t kVersionNumbers = 4;
 inline constexpr size_t kVersionDigits = 6;
+
+// The one to four numbers of a version: split at "." and "-" into at most
+// four parts, the fourth keeping the rest; a part that is not an unsigned
+// decimal number (an optional leading "+") counts as 0.
+std::vector<std::string_view> version_parts(std::string_view text);
+std::vector<uint64_t> parse_version(std::string_view text);
+// True when offered is a later version than own: number by number from the
+// first, a number left out counting as 0 (0.4 is 0.4.0).
+bool version_newer(std::string_view offered, std::string_view own);
 bool well_formed_version(std::string_view text);
 
 // The string member key of an object; "latest.json: no {key}" otherwise.

@@ -10,7 +10,7 @@
 namespace tavlin {
 namespace {
 
-TEST(ParseVersion, ReadsUpToThreeParts) {
+TEST(ParseVersion, ReadsUpToFourParts) {
   struct Case {
     const char* text;
     std::vector<uint64_t> want;
@@ -19,8 +19,10 @@ TEST(ParseVersion, ReadsUpToThreeParts) {
       {"0.4.1", {0, 4, 1}},
       {"0.4", {0, 4}},
       {"7", {7}},
-      {"0.4.0.9", {0, 4, 0}},     // the third part keeps the rest: "0.9" is no number
-      {"0.4.1-beta", {0, 4, 0}},  // "1-beta"
+      {"0.4.0.9", {0, 4, 0, 9}},
+      {"0.4.2.1", {0, 4, 2, 1}},
+      {"1.2.3.4.5", {1, 2, 3, 0}},  // the fourth part keeps the rest: "4.5" is no number
+      {"0.4.1-beta", {0, 4, 1, 0}},
       {"1-2-3", {1, 2, 3}},
       {"+1.+2.3", {1, 2, 3}},
       {"1..2", {1, 0, 2}},
@@ -43,13 +45,34 @@ TEST(ParseVersion, NewerThanOwn) {
     bool newer;
   };
   const Case cases[] = {
-      {"0.4.2", true}, {"0.5", true},      {"1.0.0", true},       {"0.4.1.1", false},
+      {"0.4.2", true}, {"0.5", true},      {"1.0.0", true},       {"0.4.1.1", true},
       {"0.4.1", false}, {"0.4", false},    {"0.4.0.9", false},    {"0.3.9", false},
       {"0.4.1-beta", false}, {"garbage", false}, {"0.4.10", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offered);
     EXPECT_EQ(version_newer(c.offered, "0.4.1"), c.newer);
+  }
+}
+
+// 0.4.2.1 was read as 0.4.0, so the update was taken for an older version.
+TEST(ParseVersion, OneToFourNumbersAgainstEachOther) {
+  struct Case {
+    const char* offered;
+    const char* own;
+    bool newer;
+  };
+  const Case cases[] = {
+      {"0.4.2.1", "0.4.1", true},     {"0.4.1.1", "0.4.1", true},     {"0.4.1.0", "0.4.1", false},
+      {"0.4.1", "0.4.1.0", false},    {"0.4.1", "0.4.1.1", false},    {"0.4.1.10", "0.4.1.2", true},
+      {"0.4.1.2", "0.4.1.10", false}, {"1.2.3.4", "1.2.3.4", false},  {"1.2.3.5", "1.2.3.4", true},
+      {"1.2.4", "1.2.3.9", true},     {"0.5", "0.4.9.9", true},       {"0.4", "0.4.0.1", false},
+      {"2", "1.9", true},             {"1.0", "1", false},            {"1", "0.9.9.9", true},
+      {"1", "1.0.0.1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.offered) + " against " + c.own);
+    EXPECT_EQ(version_newer(c.offered, c.own), c.newer);
   }
 }
 
