@@ -106,7 +106,9 @@ Plan route_to_x(Router& router, float x, bool run) {
       const PathStep step = router.to(x, Support::floor());
       const bool drop = step.kind == StepKind::Jump && step.y > body.y;
       if (!drop) {
-        if (std::optional<Plan> plan = step_plan(step, path_from(body), {}, run, true)) return *plan;
+        if (std::optional<Plan> plan = step_plan(step, path_from(body), {}, run, true)) {
+          return *plan;
+        }
       }
     }
     return Plan::walk_to(x, run, true, {});

@@ -50,15 +50,8 @@ const Side kSides[] = {
 
 const PlatformId kHammock = hammock_id(0);
 
+// The floor at x, away from the seam.
 float floor_at(const World& world, float x) { return first_floor_at(world.floors, x)->y; }
-float floor_of(const World& world, float x) {
-  // The span a cat at x stands on when it walks there: the right one at the
-  // seam itself is not asked for.
-  for (const FloorSpan& f : world.floors) {
-    if (f.x0 < x && x < f.x1) return f.y;
-  }
-  return floor_at(world, x);
-}
 
 // One kind of place: how the mind is set up to want it, the labels the way
 // there may show, and when the cat is there.
@@ -75,7 +68,7 @@ bool acting(const Pet& pet, ActionKind kind) { return pet.action.kind == kind; }
 
 bool standing_near(const Pet& pet, const World& world, float x, float within) {
   return pet.motion.support.kind == SupportKind::Floor && std::fabs(pet.motion.x - x) < within &&
-         std::fabs(pet.motion.y - floor_of(world, x)) < 1.0f;
+         std::fabs(pet.motion.y - floor_at(world, x)) < 1.0f;
 }
 
 // The best friend standing on the floor at x, awake.
@@ -125,7 +118,8 @@ const std::vector<Place>& places() {
       {"a hammock", "go_hammock", {"go_hammock", "hammock_jump", "hammock_climb"}, true,
        [](MindState& m, World& w, float at) {
          m.needs.energy = 40.0f;
-         w.platforms.push_back(Platform{kHammock, at - 19.0f, at + 19.0f, floor_at(w, at) - 100.0f});
+         const float y = floor_at(w, at) - 100.0f;  // a jump up from the floor
+         w.platforms.push_back(Platform{kHammock, at - 19.0f, at + 19.0f, y});
        },
        [](const Pet& p, const World&, float) { return p.motion.support == Support::on(kHammock); }},
       {"the scratching post", "go_post", {"go_post", "scratch_post"}, false,
@@ -272,6 +266,43 @@ TEST(AcrossASeam, OnlyAPlaceAcrossTheFloorsIsKept) {
   }
 }
 
+// Food just put out calls a cat away from its way: to the bowl across the
+// seam by a way of its own, to one on its own floor by a plain walk.
+TEST(AcrossASeam, AFreshBowlTakesTheWayToItsBowl) {
+  struct Case {
+    const char* name;
+    float bowl_x;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"the bowl on the higher floor", 1700.0f, true},
+      {"the bowl on the cat's own floor", 300.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const World world = build_world(two_monitors(768.0f));
+    MindState mind;
+    mind.needs = Stats{50.0f, 80.0f, 80.0f, 80.0f, 20.0f, 10.0f, 90.0f, 50.0f, 1.0f, 90.0f};
+    mind.traits.glutton = 1.0f;  // a fresh bowl always calls it
+    mind.bowl_food = 100.0f;
+    mind.bowl_just_filled = true;
+    mind.slots.bowl_x = c.bowl_x;
+    mind.way = Way{400.0f, false, "go_nap_spot", kWayTries};  // on its way elsewhere
+    const BodyView body{Support::floor(), Action::of(ActionKind::Sit), Action::of(ActionKind::Idle),
+                        900.0f, 800.0f, true};
+    PathCache cache;
+    Rng rng{3};
+    const StepContext ctx{world, std::nullopt, 1.0f, 14.0f};
+    const Plan plan = choose_plan(mind, body, ctx, rng, cache);
+    EXPECT_EQ(plan.label, "go_eat");
+    ASSERT_EQ(mind.way.has_value(), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(mind.way->label, "go_eat");
+      EXPECT_FLOAT_EQ(mind.way->x, c.bowl_x);
+    }
+  }
+}
+
 // A cat as thirsty as the one that slept by the seam: tired, the owner away,
 // so that sleeping weighs nearly as much as drinking. Wherever the water
 // stands, it gets there and drinks, on every seed.
@@ -311,7 +342,7 @@ TEST(AcrossASeam, AThirstyCatCrossesAndDrinks) {
                          << mind.slots.label << ")";
       if (drank) {
         EXPECT_NEAR(pet.motion.x, side.place, 14.0f);
-        EXPECT_FLOAT_EQ(pet.motion.y, floor_of(world, side.place));
+        EXPECT_FLOAT_EQ(pet.motion.y, floor_at(world, side.place));
       }
     }
     EXPECT_GE(set_out, 10) << side.name;
