@@ -309,5 +309,11 @@ second_monitor_on() {
 second_monitor_off() { xrandr --output DUMMY1 --off || fail "xrandr could not turn DUMMY1 off"; }
 
 for cases in "$(dirname "$0")"/cases*.sh; do source "$cases"; done
-"case_$case_name"
+# NOTE: an error in an expansion (a bad $(( )), say) does not trip set -e: bash
+# abandons the whole command it is in and goes on with the next one, so a case
+# cut short that way would pass. Only a case that ran to its end sets the mark.
+case_ran_to_its_end=""
+run_case() { "case_$case_name"; case_ran_to_its_end=yes; }
+run_case
+[ -n "$case_ran_to_its_end" ] || fail "the case stopped before its end (an error in an expansion, see above)"
 echo "ok [$case_name]"
