@@ -169,11 +169,15 @@ void run(const StartArgs& args) {
     saved = true;
   });
   TAVLIN_CHECK(saved || !app_slot().present(), "application state borrowed at the stop");
-  // A message raised as the host window went is shown now, after the last
-  // save: a last save that failed is told before the program ends.
+  // A message raised as the host window went, or by the last save, is told
+  // before the program ends, but only once the cats and every window have
+  // gone and the single-instance mutex is free: while the box is up nothing
+  // the user does is lost unsaved, and the program an update has just
+  // started (or the user, starting it again) is not turned away.
+  take_pending_message(app_slot(), message_queue());
+  app_slot().take().reset();
+  mutex.reset();
   show_pending_message(nullptr);
-  std::unique_ptr<App> last = app_slot().take();
-  last.reset();
 }
 
 void save_now(App& app) {

@@ -263,6 +263,20 @@ h['notices'] = [
 # save can replace, just after a save that worked; then the program is ended
 # by its Quit command, and by a request to close its window (as taskkill
 # asks), where the last save is the only one.
+# Starts a second program with a household of its own while the first one's
+# last box is up; it must not end as a second instance does, and it quits.
+second_start_runs_beside_the_last_box() {
+  local data="$dir/second" pid
+  mkdir -p "$data"
+  TAVLIN_DATA=$(winpath "$data") TAVLIN_TRACE=$(winpath "$data/trace.txt") \
+    wine "$exe" >>"$dir/second.log" 2>&1 &
+  pid=$!
+  wait_until 60 "the second start was turned away" test -s "$data/save.json"
+  kill -0 "$pid" 2>/dev/null || fail "the second start ended at once"
+  probe close-window TavlinHost || fail "could not close the second program"
+  wait_exit "$pid" 60
+}
+
 case_save_that_fails_at_the_end_is_told_before_the_program_ends() {
   first_run --adopt tabby
   cp "$dir/data/save.json" "$dir/save.good"
@@ -289,6 +303,12 @@ case_save_that_fails_at_the_end_is_told_before_the_program_ends() {
     printf '%s' "$text" | grep -q 'save.json' || fail "$way: the message does not name the file: $text"
     kill -0 "$tavlin_pid" 2>/dev/null || fail "$way: the program ended before it told"
     has_trace "save failed" || fail "$way: no failed save traced"
+    if [ "$way" = close ]; then
+      # The box that tells of the last save is all that is left of the
+      # program: its cats are gone, and a new start (as after an update) runs.
+      [ "$(visible_cats)" -eq 0 ] || fail "the cats are still shown behind the last box"
+      second_start_runs_beside_the_last_box
+    fi
     probe close-dialogs
     wait_exit "$tavlin_pid" 30
     [ "$exit_code" -eq 0 ] || fail "$way: exit code $exit_code"
