@@ -34,7 +34,7 @@ void paint_radial(RadialMenu& menu) {
   if (menu.hover && *menu.hover < menu.items.size() && opening.done()) {
     HDC dc = menu.surface->dc();
     std::wstring label = widen(menu.items[*menu.hover].label);
-    UniqueFont font = ui_font_px(6 * menu.layout.px + 2, FW_BOLD);
+    UniqueFont font = ui_font_px(radial_label_font(menu.layout.px), FW_BOLD);
     SelectGuard selected(dc, font.get());
     RECT measured{0, 0, 0, 0};
     DrawTextW(dc, label.c_str(), int(label.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -77,6 +77,24 @@ void choose(App& app, size_t index) {
   run_command(app, number);
 }
 
+// The tallest of the labels as the pill draws them, so the layout leaves
+// room for the pill over the fan.
+int32_t label_height(const std::vector<RadialItem>& items, int32_t px) {
+  WindowDc screen(nullptr);
+  UniqueFont font = ui_font_px(radial_label_font(px), FW_BOLD);
+  SelectGuard selected(screen.get(), font.get());
+  int32_t tallest = radial_label_font(px);
+  if (!screen) return tallest;
+  for (const RadialItem& item : items) {
+    std::wstring label = widen(item.label);
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(screen.get(), label.c_str(), int(label.size()), &measured,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    tallest = std::max(tallest, int32_t(measured.bottom - measured.top));
+  }
+  return tallest;
+}
+
 void step_hover(RadialMenu& menu, int delta) {
   size_t n = menu.items.size();
   if (n == 0) return;
@@ -106,7 +124,8 @@ void open_radial(App& app, uint64_t cat_id, RadialRing ring) {
   for (const RadialItem& item : menu.items) longest = std::max(longest, char_count(item.label));
   RadialAnchor anchor{round_to<int32_t>(view.pet.motion.x), round_to<int32_t>(view.pet.motion.y), view.head.y,
                       view.monitor.work};
-  menu.layout = radial_layout(app.scale, anchor, menu.items.size(), longest);
+  menu.layout = radial_layout(app.scale, anchor, menu.items.size(), longest,
+                              label_height(menu.items, radial_pixel(app.scale)));
   if (!menu.surface || menu.surface->width() != menu.layout.width ||
       menu.surface->height() != menu.layout.height) {
     menu.surface.emplace(menu.layout.width, menu.layout.height);

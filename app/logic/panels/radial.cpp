@@ -97,9 +97,12 @@ FanReach fan_reach(const RadialLayout& l) {
 
 }  // namespace
 
-RadialLayout radial_layout(float scale, const RadialAnchor& cat, size_t count, size_t longest_label) {
+int32_t radial_pixel(float scale) { return std::max(2, round_to<int32_t>(1.25 * double(scale))); }
+
+RadialLayout radial_layout(float scale, const RadialAnchor& cat, size_t count, size_t longest_label,
+                           int32_t label_height) {
   RadialLayout l;
-  l.px = std::max(2, round_to<int32_t>(1.25 * double(scale)));
+  l.px = radial_pixel(scale);
   l.item = 17 * l.px;
   l.count = count;
   int32_t top = std::min(cat.feet - 8 * l.px, cat.head);
@@ -115,7 +118,10 @@ RadialLayout radial_layout(float scale, const RadialAnchor& cat, size_t count, s
   l.x = std::clamp(cat.x - l.width / 2, cat.work.left, std::max(cat.work.left, cat.work.right - l.width));
 
   int32_t centre = (cat.feet + top) / 2;
-  int32_t above = l.radius + half + 2 + 16 * l.px;
+  // Over the fan: the label pill in its place (see radial_pill), so that it
+  // lies in the window and off every button.
+  int32_t pill = l.radius + half + 5 * l.px + std::clamp(label_height, 0, 4096);
+  int32_t above = std::max(l.radius + half + 2 + 16 * l.px, pill);
   int32_t wanted_y = centre - above;
   l.height = int32_t(std::ceil(0.2 * l.radius)) + half + above + 2;
   l.y = std::clamp(wanted_y, cat.work.top, std::max(cat.work.top, cat.work.bottom - l.height));
@@ -130,7 +136,9 @@ RadialLayout radial_layout(float scale, const RadialAnchor& cat, size_t count, s
   int32_t left = disc - reach.left + std::max(0, cat.work.left - l.x);
   int32_t right = std::min(l.width, cat.work.right - l.x) - disc - reach.right;
   l.centre_x = std::min(std::max(cat.x - l.x, left), std::max(left, right));
-  int32_t upper = disc - reach.up + std::max(0, cat.work.top - l.y);
+  // Near the top the fan stays low enough for its top button and the pill
+  // over it to lie inside the window.
+  int32_t upper = std::max(disc - reach.up, pill) + std::max(0, cat.work.top - l.y);
   l.centre_y = std::min(std::max(centre_y, upper), std::max(upper, above));
   return l;
 }

@@ -60,9 +60,16 @@ struct RadialAnchor {
   ScreenRect work;
 };
 
+// The pixel scale of the menu's art for cats drawn at scale.
+int32_t radial_pixel(float scale);
+// The pixel height of the label font at art pixel px.
+inline int32_t radial_label_font(int32_t px) { return 6 * px + 2; }
+
 // count buttons over the cat at the cat scale; the window is wide enough
-// for a pill holding the longest label (in characters).
-RadialLayout radial_layout(float scale, const RadialAnchor& cat, size_t count, size_t longest_label);
+// for a pill holding the longest label (in characters), and tall enough
+// for a pill holding a line of label_height pixels above the fan.
+RadialLayout radial_layout(float scale, const RadialAnchor& cat, size_t count, size_t longest_label,
+                           int32_t label_height);
 
 // Characters (Unicode scalars) of a UTF-8 text.
 size_t char_count(const std::string& text);

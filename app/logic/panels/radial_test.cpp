@@ -16,6 +16,10 @@ constexpr ScreenRect kWork{0, 0, 1920, 1040};
 // A tiny cat (scale 1.2 at 96 DPI) whose head is 30 px above its feet.
 RadialAnchor cat_at(int32_t x, int32_t feet) { return {x, feet, feet - 30, kWork}; }
 
+// A label line as a UI font draws it: a fifth taller than the font's pixel height.
+int32_t label_line(int32_t px) { return radial_label_font(px) * 6 / 5 + 1; }
+constexpr int32_t kLine = 17;  // at art pixel 2
+
 std::string commands(const std::vector<RadialItem>& items, size_t cat) {
   std::string out;
   for (const RadialItem& item : items) {
@@ -44,15 +48,18 @@ TEST(RadialMenu, LayoutOverTheCat) {
     RadialAnchor cat;
     size_t count, longest;
     RadialLayout want;
+    int32_t line = kLine;
   };
   const Case cases[] = {
       // On the taskbar the window is pulled up into the work area; the fan
       // keeps its place in the window.
       {"four on the floor", cat_at(500, 1040), 4, 13, {2, 34, 46, 4, 428, 914, 144, 126, 72, 97}},
-      // At the top the window is pushed down and the fan moves up inside it,
-      // so that it still centres on the cat.
-      // as far as its top buttons leave it on the screen.
-      {"four at the top", cat_at(500, 60), 4, 13, {2, 34, 46, 4, 428, 0, 144, 126, 72, 55}},
+      // At the top the window is pushed down and the fan moves up inside it
+      // towards the cat, as far as the label pill over it stays in the window.
+      {"four at the top", cat_at(500, 60), 4, 13, {2, 34, 46, 4, 428, 0, 144, 126, 72, 90}},
+      // A label font too tall for the usual room over the fan makes the
+      // window taller.
+      {"a tall label font at the top", cat_at(500, 60), 4, 13, {2, 34, 46, 4, 428, 0, 144, 142, 72, 113}, 40},
       // At a side the window is clamped into the work area and the fan moves
       // inward inside it until its outer button is on the screen.
       {"four at the left edge", cat_at(20, 1040), 4, 13, {2, 34, 46, 4, 0, 914, 144, 126, 62, 97}},
@@ -63,7 +70,7 @@ TEST(RadialMenu, LayoutOverTheCat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RadialLayout l = radial_layout(1.2f, c.cat, c.count, c.longest);
+    RadialLayout l = radial_layout(1.2f, c.cat, c.count, c.longest, c.line);
     const RadialLayout& w = c.want;
     EXPECT_EQ(l.px, w.px);
     EXPECT_EQ(l.item, w.item);
@@ -74,14 +81,14 @@ TEST(RadialMenu, LayoutOverTheCat) {
     EXPECT_EQ((PixelPoint{l.centre_x, l.centre_y}), (PixelPoint{w.centre_x, w.centre_y}));
   }
   // Larger cats draw their art in larger pixels.
-  EXPECT_EQ(radial_layout(2.0f, cat_at(500, 1040), 4, 5).px, 3);
-  EXPECT_EQ(radial_layout(0.5f, cat_at(500, 1040), 4, 5).px, 2);
+  EXPECT_EQ(radial_layout(2.0f, cat_at(500, 1040), 4, 5, kLine).px, 3);
+  EXPECT_EQ(radial_layout(0.5f, cat_at(500, 1040), 4, 5, kLine).px, 2);
 }
 
 TEST(RadialMenu, ButtonsSpreadOverTheTop) {
   for (size_t n : {size_t(4), size_t(6)}) {
     SCOPED_TRACE(n);
-    RadialLayout l = radial_layout(1.2f, cat_at(500, 1040), n, 13);
+    RadialLayout l = radial_layout(1.2f, cat_at(500, 1040), n, 13, kLine);
     double step = 3.5415928 / double(n - 1);
     for (size_t i = 0; i < n; ++i) {
       double a = double(i) * step - 3.3415928;
@@ -98,7 +105,7 @@ TEST(RadialMenu, ButtonsSpreadOverTheTop) {
       }
     }
   }
-  RadialLayout four = radial_layout(1.2f, cat_at(500, 1040), 4, 13);
+  RadialLayout four = radial_layout(1.2f, cat_at(500, 1040), 4, 13, kLine);
   // The first button 0.2 rad below the left horizontal, the second up and left.
   EXPECT_EQ(radial_item_pos(four, 0, 1.0), (PixelPoint{27, 106}));
   EXPECT_EQ(radial_item_pos(four, 1, 1.0), (PixelPoint{46, 59}));
@@ -109,9 +116,10 @@ TEST(RadialMenu, ButtonsSpreadOverTheTop) {
 
 // Over a cat at an edge of the work area the window was clamped into it but
 // the fan stayed centred on the cat, leaving the outer buttons half or wholly
-// off the screen; in the middle the fan centres on the cat.
+// off the screen; in the middle the fan centres on the cat. At the top the
+// label pill, pinned to the window's top, covered the top buttons.
 TEST(RadialMenu, ButtonsStayOnTheScreen) {
-  enum class Where { Middle, Left, Right, Top, TopLeft };
+  enum class Where { Middle, Left, Right, Top, TopLeft, TopRight };
   struct Case {
     const char* name;
     ScreenRect work;
@@ -132,6 +140,9 @@ TEST(RadialMenu, ButtonsStayOnTheScreen) {
       {"on a window at the top", kWork, 900, 22, Where::Top},
       {"under the top bar of the right monitor", kRight, 1800, 60, Where::Top},
       {"in the top left corner", kWork, 3, 22, Where::TopLeft},
+      {"in the top right corner", kWork, 1917, 22, Where::TopRight},
+      {"in the top left corner of the right monitor", kRight, 1283, 40, Where::TopLeft},
+      {"in the top right corner of the right monitor", kRight, 2300, 40, Where::TopRight},
   };
   // Tiny to large cats at 96 and at 192 DPI: art pixels of 2, 3, 4, 5 and 8.
   const float scales[] = {1.2f, 2.0f, 3.0f, 4.0f, 6.0f};
@@ -142,7 +153,10 @@ TEST(RadialMenu, ButtonsStayOnTheScreen) {
                      " buttons");
         int32_t head = c.feet - int32_t(25.0f * scale);
         RadialAnchor cat{c.x, c.feet, head, c.work};
-        RadialLayout l = radial_layout(scale, cat, n, 13);
+        const int32_t line = label_line(radial_pixel(scale));
+        RadialLayout l = radial_layout(scale, cat, n, 13, line);
+        // The pill of a label of six wide letters.
+        RadialPill pill = radial_pill(l, 12 * l.px * 6, line);
         const int32_t disc = (l.item + 1) / 2;  // the pixels a disc covers from its centre
         int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX;
         for (size_t i = 0; i < n; ++i) {
@@ -156,6 +170,10 @@ TEST(RadialMenu, ButtonsStayOnTheScreen) {
           top = std::min(top, l.y + p.y - disc);
           // Every button can be clicked at its centre.
           EXPECT_EQ(radial_hit_test(l, p.x, p.y), i);
+          // The pill covers no button: the nearest pixel of its box lies off the disc.
+          int32_t dx = std::max({pill.x - p.x, 0, p.x - (pill.x + pill.width)});
+          int32_t dy = std::max({pill.top - p.y, 0, p.y - pill.bottom});
+          EXPECT_GE(dx * dx + dy * dy, disc * disc) << "the pill covers button " << i;
         }
         EXPECT_GE(left, c.work.left);
         EXPECT_LE(right, c.work.right);
@@ -165,10 +183,11 @@ TEST(RadialMenu, ButtonsStayOnTheScreen) {
         EXPECT_GE(l.y, c.work.top);
         EXPECT_LE(l.y + l.height, c.work.bottom);
         // The label pill stays in the window, so on the screen too.
-        RadialPill pill = radial_pill(l, 12 * l.px * 6, 6 * l.px + 6);
         EXPECT_GE(pill.x, 0);
         EXPECT_LE(pill.x + pill.width, l.width);
         EXPECT_GE(pill.top, 0);
+        EXPECT_LE(pill.bottom, l.height);
+        EXPECT_EQ(pill.bottom - pill.top, line + 3 * l.px) << "the pill is cut short";
         int32_t centre_x = l.x + l.centre_x;
         int32_t centre_y = l.y + l.centre_y;
         int32_t cat_middle = (c.feet + std::min(c.feet - 8 * l.px, head)) / 2;
@@ -181,10 +200,13 @@ TEST(RadialMenu, ButtonsStayOnTheScreen) {
             break;
           case Where::Left: EXPECT_EQ(left, c.work.left); break;
           case Where::Right: EXPECT_EQ(right, c.work.right); break;
-          case Where::Top: EXPECT_EQ(top, c.work.top); EXPECT_EQ(centre_x, c.x); break;
-          case Where::TopLeft: EXPECT_EQ(top, c.work.top); EXPECT_EQ(left, c.work.left); break;
+          // Near the top the fan goes no lower than the pill over it needs.
+          case Where::Top: EXPECT_EQ(l.y + pill.top, c.work.top); EXPECT_EQ(centre_x, c.x); break;
+          case Where::TopLeft: EXPECT_EQ(l.y + pill.top, c.work.top); EXPECT_EQ(left, c.work.left); break;
+          case Where::TopRight: EXPECT_EQ(l.y + pill.top, c.work.top); EXPECT_EQ(right, c.work.right); break;
         }
-        if (c.where != Where::Top && c.where != Where::TopLeft && c.feet > 100) {
+        bool at_top = c.where == Where::Top || c.where == Where::TopLeft || c.where == Where::TopRight;
+        if (!at_top && c.feet > 100) {
           EXPECT_EQ(centre_y, std::min(cat_middle, c.work.bottom - l.height + l.centre_y));
         }
       }
@@ -194,7 +216,7 @@ TEST(RadialMenu, ButtonsStayOnTheScreen) {
 
 // A single button must not divide by zero.
 TEST(RadialMenu, OneButtonSitsLeft) {
-  RadialLayout one = radial_layout(1.2f, cat_at(500, 1040), 1, 5);
+  RadialLayout one = radial_layout(1.2f, cat_at(500, 1040), 1, 5, kLine);
   EXPECT_GT(one.radius, 0);
   PixelPoint p = radial_item_pos(one, 0, 1.0);
   EXPECT_LT(p.x, one.centre_x);
@@ -202,7 +224,7 @@ TEST(RadialMenu, OneButtonSitsLeft) {
 }
 
 TEST(RadialMenu, HitTest) {
-  RadialLayout l = radial_layout(1.2f, cat_at(500, 1040), 4, 13);
+  RadialLayout l = radial_layout(1.2f, cat_at(500, 1040), 4, 13, kLine);
   struct Case {
     const char* name;
     int32_t x, y;
@@ -242,7 +264,7 @@ TEST(RadialMenu, OpeningEasesOut) {
 }
 
 struct Drawn {
-  RadialLayout layout = radial_layout(1.2f, cat_at(500, 1040), 4, 13);
+  RadialLayout layout = radial_layout(1.2f, cat_at(500, 1040), 4, 13, kLine);
   std::vector<RadialItem> items = radial_items(Lang::En, RadialRing::Main);
   std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(layout.width) * size_t(layout.height), 7u);
   uint32_t at(int32_t x, int32_t y) const { return pixels[size_t(y) * size_t(layout.width) + size_t(x)]; }
