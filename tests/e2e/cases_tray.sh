@@ -235,3 +235,59 @@ case_radial_menu_leaves_no_drawing_objects() {
   no_growth "$counts"
   quit_tavlin
 }
+
+# The "x,y" centre of the highest button of the radial menu last opened.
+radial_top_button() { radial_button "radial menu" 2; }
+
+# Over a cat on a window just under the top of the screen, the label of the
+# button under the pointer shows above the fan without covering a button:
+# the lit top button and its neighbour show their fill on the screen, and
+# the pill's outline shows over them.
+case_radial_menu_label_clears_the_buttons_at_the_top() {
+  open_helpers 240 500,500,1400,900
+  without_window_manager
+  start_tavlin --adopt tabby
+  wait_host
+  wait_trace ' x=' 30 || fail "the cat made no plan"
+  # The cat is called onto the window, which then carries it up to 40 px
+  # under the top of the screen (too high for it to jump up to).
+  probe set-cursor 950 300 || fail "could not move the pointer"
+  probe post-command 1003 || fail "could not call the cat"
+  wait_until 20 "the cat is not on the window: $(first_cat)" feet_at 500 2
+  # In short rides, as a user drags a window (a sleeping cat hangs its legs
+  # over the edge, a few pixels lower than its feet).
+  local y
+  for y in 350 200 50 40; do
+    probe move-window "$helper_windows" 500 "$y" 30 100 || fail "could not move the window"
+    sleep 1
+    feet_at "$y" 8 || fail "the window did not carry the cat up to $y: $(first_cat)"
+  done
+  local top next menu shot="$dir/radial-top.png" shown=""
+  for _ in 1 2 3 4 5; do
+    probe wait-hidden TavlinRadial 0 >/dev/null || { probe post-keys TavlinRadial 0x1B; probe wait-hidden TavlinRadial 3000; } || true
+    feet_at 40 8 || fail "the cat left the window at the top: $(first_cat)"
+    probe right-click-cat || continue
+    sleep 0.5  # the fan opens in 0.14 s
+    top=$(radial_top_button)
+    next=$(radial_button "radial menu" 3)
+    [ -n "$next" ] || fail "no buttons traced"
+    read -r _ menu _ < <(window_rect TavlinRadial)
+    [ "${menu:-1}" -eq 0 ] || fail "the menu over the cat at the top is not pushed down to it: $(window_rect TavlinRadial)"
+    xdotool mousemove "${top%,*}" "${top#*,}"
+    sleep 0.5
+    probe wait-visible TavlinRadial 0 >/dev/null || continue
+    import -window root -display "$DISPLAY" "$shot"
+    region_has_colour "$shot" "${top%,*}" $((${top#*,} - 14)) 1 1 FFE49A ||
+      fail "the lit top button $top is covered (see $shot)"
+    region_has_colour "$shot" "${next%,*}" $((${next#*,} - 14)) 1 1 FFFCF4 ||
+      fail "the top button $next is covered (see $shot)"
+    # The pill: its outline along the top of the screen, over the fan.
+    region_has_colour "$shot" $((${top%,*} - 10)) 0 $((${next%,*} - ${top%,*} + 20)) 2 2A2630 ||
+      fail "no label over the fan (see $shot)"
+    shown=1
+    break
+  done
+  [ -n "$shown" ] || fail "the menu never opened over the cat on the window at the top"
+  kill "$helper_pid" 2>/dev/null || true
+  quit_tavlin
+}
