@@ -132,6 +132,15 @@ point_clear_of_cats() {
   cat_windows | awk -v x="$1" -v y="$2" '$2 - 6 <= x && x < $2 + $4 + 6 && $3 - 6 <= y && y < $3 + $5 + 6 { exit 1 }'
 }
 
+# Clicks the point ($1, $2) once no cat stands over it or beside it (or 10 s
+# have passed), moving the pointer there and clicking at once: under Wine a
+# cat window raised by the scene can stand above an open menu and take a
+# click meant for it.
+click_clear_of_cats() {
+  poll 10 point_clear_of_cats "$1" "$2" || true
+  xdotool mousemove "$1" "$2" click 1
+}
+
 # The trace's screen centre of button N (from 1) of the radial menu last opened.
 radial_button() { grep -o "$1 over .*, buttons at .*" "$dir/trace.txt" | tail -1 | sed 's/.*buttons at //' | cut -d' ' -f"$2"; }
 
@@ -161,8 +170,7 @@ case_radial_menu_gives_a_treat() {
   for _ in 1 2 3; do
     treat=$(radial_button "radial menu" 1)
     [ -n "$treat" ] || fail "no buttons traced"
-    poll 10 point_clear_of_cats "${treat%,*}" "${treat#*,}" || true
-    xdotool mousemove "${treat%,*}" "${treat#*,}" click 1
+    click_clear_of_cats "${treat%,*}" "${treat#*,}"
     wait_trace 'radial menu sends 1000 for' 3 && break
     probe wait-visible TavlinRadial 0 >/dev/null || { wait_cat_on_floor; probe right-click-cat || true; }
   done
@@ -181,7 +189,7 @@ open_play_ring() {
   local play rings
   rings=$(trace_count 'radial play ring over')
   play=$(radial_button "radial menu" 2)
-  probe left-click "${play%,*}" "${play#*,}"
+  click_clear_of_cats "${play%,*}" "${play#*,}"
   wait_trace 'radial play ring over' 5 $((rings + 1)) || fail "the play button did not open the play ring"
   probe wait-visible TavlinRadial 1000 >/dev/null || fail "the menu closed on switching rings"
   [ "$(radial_button "radial play ring" 6 | grep -c ,)" -eq 1 ] || fail "the play ring has no sixth button"
@@ -197,13 +205,15 @@ case_radial_menu_switches_rings() {
   wait_cat_on_floor
   probe right-click-cat || fail "no radial menu opened over the cat"
   # NOTE: as for the treat button, a cat walking under the back button can
-  # take its click under Wine; the switch back is then tried again.
+  # take its click under Wine, so each click waits for the cat to stand clear
+  # of its button; should the click still go astray, the switch back is tried
+  # again.
   local back rings
   open_play_ring
   for _ in 1 2 3; do
     rings=$(trace_count 'radial menu over')
     back=$(radial_button "radial play ring" 6)
-    probe left-click "${back%,*}" "${back#*,}"
+    click_clear_of_cats "${back%,*}" "${back#*,}"
     wait_trace 'radial menu over' 5 $((rings + 1)) && break
     if ! probe wait-visible TavlinRadial 0 >/dev/null; then
       wait_cat_on_floor
@@ -216,7 +226,9 @@ case_radial_menu_switches_rings() {
   local second third
   second=$(radial_button "radial menu" 2)
   third=$(radial_button "radial menu" 3)
-  probe left-click $(( (${second%,*} + ${third%,*}) / 2 )) "${second#*,}"
+  # A cat taking this click would close the menu with no command too, so it
+  # waits for the cat to stand clear as well.
+  click_clear_of_cats $(( (${second%,*} + ${third%,*}) / 2 )) "${second#*,}"
   probe wait-hidden TavlinRadial 5000 || fail "a click between the buttons left the menu open"
   grep -q 'radial menu sends' "$dir/trace.txt" && fail "a command was sent"
   quit_tavlin
